@@ -1,0 +1,20 @@
+# Language, arithmetic and warnings, the same for every target of the project.
+set(CMAKE_C_STANDARD 99)
+set(CMAKE_C_EXTENSIONS OFF)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# Both targets must honour the rounding mode and give the same pixels: no x87 and no fused operations.
+add_compile_options(-msse2 -mfpmath=sse -frounding-math -ffp-contract=off)
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
+                    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
+if(LUM_WERROR)
+  add_compile_options(-Werror)
+endif()
