@@ -1,0 +1,5 @@
+#pragma once
+
+#include "lum/lum.h"
+
+namespace lum {}  // namespace lum

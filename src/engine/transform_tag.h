@@ -1,0 +1,22 @@
+// Which of a profile's tags the engine reads for a direction and an intent.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/code.h"
+
+namespace lum {
+
+enum class Direction : uint8_t { kDeviceToPCS, kPCSToDevice, kDeviceLink, kAbstract };
+
+// "bPro" for a space that the engine does not know.
+uint32_t ICCSpaceChannelCount(Code space);
+
+// "rXYZ" stands for the matrix/TRC model and "kTRC" for the gray one; "bPro" when nothing fits.
+// `floatTags` admits the multi-process tags "D2Bx" and "B2Dx".
+Code ChooseTransformTag(LUMProfile& profile, Direction direction, int32_t intent, bool floatTags);
+
+// Equal for two profiles whose classes, spaces, illuminants and chosen tags are equal. Never 0.
+uint32_t TransformTagDigest(LUMProfile& profile, Direction direction, int32_t intent, bool floatTags);
+
+}  // namespace lum
