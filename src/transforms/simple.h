@@ -1,0 +1,13 @@
+// Transforms that need no profile.
+#pragma once
+
+#include "transforms/transform.h"
+
+namespace lum {
+
+// By its kind, one that copies its source, finds every colour in gamut, or leaves the destination alone.
+TransformRef MakeNOP(LUMGlobals& root, TransformKind kind, TransformEnd input);
+
+TransformRef MakeInvertGrayTransform(LUMGlobals& root);
+
+}  // namespace lum
