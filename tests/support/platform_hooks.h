@@ -1,0 +1,48 @@
+// The platform hooks of the test programs, and the temporary files that they name.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace lum::test {
+
+// A new, empty folder, removed with everything in it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder();
+
+  std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Makes the folders on the way, and answers the path.
+std::filesystem::path WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
+void SetModificationTime(const std::filesystem::path& path, int64_t secondsSince1970);
+
+// The hooks name nothing, as the shipped ones do, except while one of these lives. Then the maker's folders
+// are "user/" and "shared/" in a temporary folder, the system's the same two inside "system/", and the
+// central workflow file "workflow"; none exists at first. Stamps are nanoseconds since 1970.
+class TestPlatform : public TemporaryFolder {
+ public:
+  TestPlatform();
+  ~TestPlatform();
+
+  bool hasSharedFolders = true;
+  std::map<uint32_t, std::filesystem::path> systemProfiles;  // by code
+  std::filesystem::path mainDisplayProfile;
+  std::map<uint32_t, std::filesystem::path> displayProfiles;  // by display number
+  std::filesystem::path applicationPath;
+  std::optional<uint64_t> currentStamp;  // in place of the clock
+};
+
+}  // namespace lum::test
