@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "pixels/packing.h"
+
 namespace lum {
 namespace {
 
@@ -11,12 +13,6 @@ constexpr double kLinearLimitLStar = 8;
 constexpr double kLStarPerY = 903.2962962962963;      // 24389/27
 constexpr double kYPerLStar = 0.0011070564598794539;  // 27/24389
 constexpr double kOneThird = 0.3333333333333333;
-
-// "2CLR" to "FCLR".
-bool IsMultichannelSpace(Code space) {
-  const uint32_t digit = space >> 24;
-  return space << 8 == "CLR\0"_code && ((digit >= '2' && digit <= '9') || (digit >= 'A' && digit <= 'F'));
-}
 
 }  // namespace
 
@@ -33,18 +29,7 @@ double LStarToY(double lStar) {
 }
 
 bool SpaceAllowed(Code space, bool pcsOnly) {
-  switch (space) {
-    case "XYZ "_code:
-    case "Lab "_code:
-      return true;
-    case "GRAY"_code:
-    case "RGB "_code:
-    case "CMYK"_code:
-    case "YCbr"_code:
-      return !pcsOnly;
-    default:
-      return !pcsOnly && IsMultichannelSpace(space);
-  }
+  return pcsOnly ? space == "XYZ "_code || space == "Lab "_code : ColorSpaceChannels(space) != 0;
 }
 
 }  // namespace lum

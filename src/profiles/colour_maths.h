@@ -19,15 +19,12 @@ inline Triple FromFixed(const FixedXYZ& xyz) {
   return {xyz[0] / kScale, xyz[1] / kScale, xyz[2] / kScale};
 }
 
-// Toward zero. Beyond 32 bits it saturates, and NaN is 0.
-inline int32_t Truncate(double value) {
+// To the nearest integer, halves away from zero. Beyond 32 bits it saturates, and NaN is 0.
+inline int32_t RoundHalfAway(double value) {
   if (value > INT32_MIN && value < INT32_MAX) [[likely]]
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(value >= 0 ? value + 0.5 : value - 0.5);
   return value > 0 ? INT32_MAX : value < 0 ? INT32_MIN : 0;
 }
-
-// To the nearest integer, halves away from zero, within the same limits.
-inline int32_t RoundHalfAway(double value) { return Truncate(value >= 0 ? value + 0.5 : value - 0.5); }
 
 // Between relative luminance (0..1) and L* (0..100). Both are odd functions.
 double YToLStar(double y);
