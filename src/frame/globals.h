@@ -41,6 +41,7 @@ class LUMGlobals final : public LUMRoot {
   uint32_t XYZIdentityFingerprint();
 
   void ReleaseDatabase();
+  void ReleaseEngineList() { engineList_.reset(); }
 
   const LUMCallbacks callbacks;  // version 2, with an allocator
   RecursiveLock lock;

@@ -21,7 +21,7 @@ class MD5Context {
  private:
   static constexpr size_t kBlockSize = 64;
 
-  void Absorb(const uint8_t* block);
+  void AbsorbBuffer();
 
   std::array<uint32_t, 4> state_ = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
   uint64_t length_ = 0;  // in bytes; the last length_ % kBlockSize of them wait in buffer_

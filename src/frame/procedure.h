@@ -34,6 +34,11 @@ LUMResult ResultOf(Work&& work, OnFailure&& onFailure) {
   }
 }
 
+template <class Work>
+LUMResult ResultOf(Work&& work) {
+  return ResultOf(work, [] {});
+}
+
 // The frame of every procedure. In order: a missing pointer is "parm" and nothing is written; the root is
 // checked and locked; the objects are checked from left to right; the work runs. A failure with a code
 // writes the procedure's failure value and answers the code.

@@ -49,10 +49,11 @@ KORError* HostErrorOf(Work&& work) {
     work();
     return nullptr;
   } catch (const KOR_T_MT::CKORError& failure) {
-    return failure.NewReference();
+    // A host that could not make the error must not hear "success".
+    if (failure.Get()) return failure.NewReference();
   } catch (...) {
-    return KOR_T_MT::CKORError::Core(kKORGenericError).NewReference();
   }
+  return KOR_T_MT::CKORError::Core(kKORGenericError).NewReference();
 }
 
 }  // namespace lum

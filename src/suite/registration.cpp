@@ -1,0 +1,32 @@
+#include "suite/registration.h"
+
+#include "catalogue/procedures.h"
+#include "construction/procedures.h"
+#include "frame/procedures.h"
+#include "optimized/procedures.h"
+#include "postscript/procedures.h"
+#include "profiles/procedures.h"
+#include "suite/entry.h"
+#include "suite/lifecycle.h"
+#include "transforms/procedures.h"
+
+namespace lum {
+
+static LUMResult Pending() { return "nImp"_code; }
+#define LUM_PENDING(method, Type) {#method, #Type, reinterpret_cast<KORProc>(Pending)},
+
+// The inner cast makes the compiler check each implementation against its public type.
+#define LUM_ROW(method, Type) \
+  {#method, #Type, reinterpret_cast<KORProc>(static_cast<Type>(Entry<method>::Call))},
+
+bool RegisterLUMInterface2() {
+  static const KORRegistration kTable[] = {LUM_METHODS(LUM_ROW, LUM_PENDING)};
+  return KORRegisterProcTable(kTable, LUM_INTERFACE);
+}
+
+bool RegisterBitDepthConverterInterface() {
+  static const KORRegistration kTable[] = {LUM_CONVERTER_METHODS(LUM_ROW, LUM_PENDING)};
+  return KORRegisterProcTable(kTable, LUM_CONVERTER_INTERFACE);
+}
+
+}  // namespace lum
