@@ -1,6 +1,7 @@
 #include "pixels/packing.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace lum {
 namespace {
