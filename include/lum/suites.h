@@ -13,16 +13,16 @@
   X(GetOption, LUM_GetOptionProc2) \
   X(SetOption, LUM_SetOptionProc2) \
   X(PurgeCaches, LUM_PurgeCachesProc2) \
-  PENDING(BuildDatabase, LUM_BuildDatabaseProc2) \
-  PENDING(MakeProfileList, LUM_MakeProfileListProc2) \
-  PENDING(ReferenceProfileList, LUM_ReferenceProfileListProc2) \
-  PENDING(UnReferenceProfileList, LUM_UnReferenceProfileListProc2) \
-  PENDING(ProfileListCount, LUM_ProfileListCountProc2) \
-  PENDING(ProfileListItemDescription, LUM_ProfileListItemDescriptionProc2) \
-  PENDING(ProfileListItemCode, LUM_ProfileListItemCodeProc2) \
-  PENDING(ProfileFromDescription, LUM_ProfileFromDescriptionProc2) \
-  PENDING(ProfileFromCode, LUM_ProfileFromCodeProc2) \
-  PENDING(OutputToInputCode, LUM_OutputToInputCodeProc2) \
+  X(BuildDatabase, LUM_BuildDatabaseProc2) \
+  X(MakeProfileList, LUM_MakeProfileListProc2) \
+  X(ReferenceProfileList, LUM_ReferenceProfileListProc2) \
+  X(UnReferenceProfileList, LUM_UnReferenceProfileListProc2) \
+  X(ProfileListCount, LUM_ProfileListCountProc2) \
+  X(ProfileListItemDescription, LUM_ProfileListItemDescriptionProc2) \
+  X(ProfileListItemCode, LUM_ProfileListItemCodeProc2) \
+  X(ProfileFromDescription, LUM_ProfileFromDescriptionProc2) \
+  X(ProfileFromCode, LUM_ProfileFromCodeProc2) \
+  X(OutputToInputCode, LUM_OutputToInputCodeProc2) \
   PENDING(EngineCount, LUM_EngineCountProc2) \
   PENDING(EngineInfo, LUM_EngineInfoProc2) \
   PENDING(SetEngine, LUM_SetEngineProc2) \
@@ -92,50 +92,50 @@
   PENDING(MakeCalCSA, LUM_MakeCalCSAProc2) \
   PENDING(ExtractCSA, LUM_ExtractCSAProc2) \
   PENDING(ExtractCRD, LUM_ExtractCRDProc2) \
-  PENDING(MakeSettings, LUM_MakeSettingsProc2) \
-  PENDING(ReferenceSettings, LUM_ReferenceSettingsProc2) \
-  PENDING(UnReferenceSettings, LUM_UnReferenceSettingsProc2) \
-  PENDING(GetSettingsProfile, LUM_GetSettingsProfileProc2) \
-  PENDING(SetSettingsProfile, LUM_SetSettingsProfileProc2) \
-  PENDING(GetSettingsString, LUM_GetSettingsStringProc2) \
-  PENDING(SetSettingsString, LUM_SetSettingsStringProc2) \
-  PENDING(GetSettingsUnsigned32, LUM_GetSettingsUnsigned32Proc2) \
-  PENDING(SetSettingsUnsigned32, LUM_SetSettingsUnsigned32Proc2) \
-  PENDING(LoadSettings, LUM_LoadSettingsProc2) \
-  PENDING(SaveSettings, LUM_SaveSettingsProc2) \
-  PENDING(MakePresetList, LUM_MakePresetListProc2) \
-  PENDING(ReferencePresetList, LUM_ReferencePresetListProc2) \
-  PENDING(UnReferencePresetList, LUM_UnReferencePresetListProc2) \
-  PENDING(PresetListCount, LUM_PresetListCountProc2) \
-  PENDING(PresetListItemFile, LUM_PresetListItemFileProc2) \
-  PENDING(PresetFileToName, LUM_PresetFileToNameProc2) \
-  PENDING(PresetDirectory, LUM_PresetDirectoryProc2) \
+  X(MakeSettings, LUM_MakeSettingsProc2) \
+  X(ReferenceSettings, LUM_ReferenceSettingsProc2) \
+  X(UnReferenceSettings, LUM_UnReferenceSettingsProc2) \
+  X(GetSettingsProfile, LUM_GetSettingsProfileProc2) \
+  X(SetSettingsProfile, LUM_SetSettingsProfileProc2) \
+  X(GetSettingsString, LUM_GetSettingsStringProc2) \
+  X(SetSettingsString, LUM_SetSettingsStringProc2) \
+  X(GetSettingsUnsigned32, LUM_GetSettingsUnsigned32Proc2) \
+  X(SetSettingsUnsigned32, LUM_SetSettingsUnsigned32Proc2) \
+  X(LoadSettings, LUM_LoadSettingsProc2) \
+  X(SaveSettings, LUM_SaveSettingsProc2) \
+  X(MakePresetList, LUM_MakePresetListProc2) \
+  X(ReferencePresetList, LUM_ReferencePresetListProc2) \
+  X(UnReferencePresetList, LUM_UnReferencePresetListProc2) \
+  X(PresetListCount, LUM_PresetListCountProc2) \
+  X(PresetListItemFile, LUM_PresetListItemFileProc2) \
+  X(PresetFileToName, LUM_PresetFileToNameProc2) \
+  X(PresetDirectory, LUM_PresetDirectoryProc2) \
   X(GetLUMGlobals, LUM_GetLUMGlobalsProc2) \
   PENDING(MakeNullWhiteXYZ, LUM_MakeNullWhiteXYZProc2) \
   PENDING(MakeTintMixerXYZ, LUM_MakeTintMixerXYZProc2) \
   PENDING(ProfilesEquivalent, LUM_ProfilesEquivalentProc2) \
   PENDING(SetProfileHeader, LUM_SetProfileHeaderProc2) \
   X(StringLocalized, LUM_StringLocalizedProc2) \
-  PENDING(FindDirectory, LUM_FindDirectoryProc2) \
+  X(FindDirectory, LUM_FindDirectoryProc2) \
   PENDING(QueryTransform, LUM_QueryTransformProc2) \
   PENDING(ProfileID, LUM_ProfileIDProc2) \
-  PENDING(ProfileFromID, LUM_ProfileFromIDProc2) \
+  X(ProfileFromID, LUM_ProfileFromIDProc2) \
   PENDING(RestrictJPEG2000, LUM_RestrictJPEG2000Proc2) \
   PENDING(RestrictV2Profile, LUM_RestrictV2ProfileProc2) \
   PENDING(ProfileFromJPXLabParams, LUM_ProfileFromJPXLabParamsProc2) \
   PENDING(MakeDPX, LUM_MakeDPXProc2) \
   PENDING(ProfileColorants, LUM_ProfileColorantsProc2) \
-  PENDING(RegisterApplication, LUM_RegisterApplicationProc) \
-  PENDING(UnRegisterApplication, LUM_UnRegisterApplicationProc) \
-  PENDING(GetCentralConfigState, LUM_GetCentralConfigStateProc) \
-  PENDING(SetColorWorkflow, LUM_SetColorWorkflowProc) \
-  PENDING(GetColorWorkflow, LUM_GetColorWorkflowProc) \
-  PENDING(ApplicationCount, LUM_ApplicationCountProc) \
-  PENDING(GetApplications, LUM_GetApplicationsProc) \
+  X(RegisterApplication, LUM_RegisterApplicationProc) \
+  X(UnRegisterApplication, LUM_UnRegisterApplicationProc) \
+  X(GetCentralConfigState, LUM_GetCentralConfigStateProc) \
+  X(SetColorWorkflow, LUM_SetColorWorkflowProc) \
+  X(GetColorWorkflow, LUM_GetColorWorkflowProc) \
+  X(ApplicationCount, LUM_ApplicationCountProc) \
+  X(GetApplications, LUM_GetApplicationsProc) \
   PENDING(MakeCDMP, LUM_MakeCDMPProc2) \
   PENDING(ProfileOverRange, LUM_ProfileOverRangeProc2) \
   PENDING(MakeLinearRGB, LUM_MakeLinearRGBProc2) \
-  PENDING(MakePrinterProfileList, LUM_MakePrinterProfileListProc) \
+  X(MakePrinterProfileList, LUM_MakePrinterProfileListProc) \
   PENDING(ProfileFromJPXJabParams, LUM_ProfileFromJPXJabParamsProc2) \
   PENDING(MakeCineon, LUM_MakeCineonProc2)
 

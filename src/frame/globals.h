@@ -49,6 +49,7 @@ class LUMGlobals final : public LUMRoot {
   ApplyContext applyContext;
 
   bool computeProfileIDs = false;      // the catalogue computes an ID for every file, until it is released
+  bool sortingDatabase = false;        // the host is being asked for the order of a new catalogue
   bool gamutFlag = true;               // gamut tests apply their threshold; off while they are resampled
   uint32_t badMonitorFingerprint = 0;  // of the last profile that failed the monitor test
 

@@ -32,13 +32,13 @@ bool InputFile::ReadPadded(std::span<uint8_t> destination) {
 }
 
 OutputFile::OutputFile(const Path& path) : path_(path) {
-  RemoveFile(path);
+  std::remove(path.CString());
   file_.reset(std::fopen(path.CString(), "wb"));
   Require(file_ != nullptr, "io  "_code);
 }
 
 OutputFile::~OutputFile() {
-  if (!keep_) RemoveFile(path_);
+  if (!keep_) std::remove(path_.CString());
 }
 
 void OutputFile::Read(std::span<uint8_t> /*destination*/) { Fail("gen "_code); }
@@ -66,17 +66,16 @@ void OutputFile::CloseAndReplace(const Path& target) {
   keep_ = true;
 }
 
+Path TemporaryPathBeside(const Path& target) {
+  Path temporary = target.Folder();
+  Require(temporary.Append("###Temp###"), "io  "_code);
+  return temporary;
+}
+
 std::optional<Path> ReadPathBlock(LUMStream& stream) {
   std::array<uint8_t, Path::kBlockSize> block;
   stream.Read(block);
   return Path::From(reinterpret_cast<const char*>(block.data()));
-}
-
-void RemoveFile(const Path& path) { std::remove(path.CString()); }
-
-DateTime FileModificationDate(const Path& path) {
-  struct stat status;
-  return stat(path.CString(), &status) == 0 ? TimeToDate(status.st_mtime) : DateTime{};
 }
 
 }  // namespace lum

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "frame/date.h"
 #include "frame/files/path.h"
 #include "frame/stream.h"
 
@@ -56,12 +55,10 @@ class OutputFile final : public LUMStream {
   bool keep_ = false;
 };
 
+// Where to write the file that is to replace `target`; "io  " when that path would be too long.
+Path TemporaryPathBeside(const Path& target);
+
 // Empty when the block holds no NUL.
 std::optional<Path> ReadPathBlock(LUMStream& stream);
-
-void RemoveFile(const Path& path);
-
-// All zero when there is no such file.
-DateTime FileModificationDate(const Path& path);
 
 }  // namespace lum

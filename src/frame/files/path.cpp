@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/code.h"
+
 namespace lum {
 
 std::optional<Path> Path::From(const char* text) {
@@ -43,6 +45,12 @@ std::string_view Path::Name() const {
 bool Path::HasExtension(std::string_view extension) const {
   const size_t dot = View().rfind('.');
   return dot != std::string_view::npos && EqualIgnoringCase(View().substr(dot + 1), extension);
+}
+
+Path HostPath(const char* text) {
+  const std::optional<Path> path = Path::From(text);
+  Require(path.has_value(), "parm"_code);
+  return *path;
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {

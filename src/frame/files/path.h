@@ -46,6 +46,9 @@ class Path {
   std::array<char, kBlockSize> text_{};
 };
 
+// A path that the host passes; "parm" when it is too long.
+Path HostPath(const char* text);
+
 // ASCII letters only, whatever the locale.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
