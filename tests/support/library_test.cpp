@@ -1,8 +1,5 @@
 #include "support/library_test.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "frame/globals.h"
 
 namespace lum::test {
@@ -21,12 +18,6 @@ void LibraryTest::Finish() {
 }
 
 std::filesystem::path SampleFolder() { return LUM_SAMPLE_PROFILES; }
-
-Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.is_open()) << path;
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 OwnedString NewString(const char* ascii) {
   OwnedString string;

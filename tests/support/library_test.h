@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/platform_hooks.h"
 #include "support/test_host.h"
 
 // Result codes compared as they read: EXPECT_CODE(lum.SetOption("optL"_code, 50), "parm").
@@ -44,7 +45,6 @@ class LibraryTest : public ::testing::Test {
 
 // Empty when the build names none.
 std::filesystem::path SampleFolder();
-Bytes ReadFile(const std::filesystem::path& path);
 
 // These fail the running test, and answer nothing, if the library refuses.
 OwnedString NewString(const char* ascii);
