@@ -30,26 +30,26 @@
   PENDING(QueryProfile, LUM_QueryProfileProc2) \
   PENDING(MonitorProfile, LUM_MonitorProfileProc2) \
   PENDING(MainMonitorProfile, LUM_MainMonitorProfileProc2) \
-  PENDING(MakeBufferProfile, LUM_MakeBufferProfileProc2) \
-  PENDING(MakeRAMProfile, LUM_MakeRAMProfileProc2) \
-  PENDING(MakeROMProfile, LUM_MakeROMProfileProc2) \
-  PENDING(ReferenceProfile, LUM_ReferenceProfileProc2) \
-  PENDING(UnReferenceProfile, LUM_UnReferenceProfileProc2) \
-  PENDING(ProfileSize, LUM_ProfileSizeProc2) \
-  PENDING(ProfileData, LUM_ProfileDataProc2) \
-  PENDING(ProfileInputCapable, LUM_ProfileInputCapableProc2) \
-  PENDING(ProfileOutputCapable, LUM_ProfileOutputCapableProc2) \
-  PENDING(ProfileColorSpace, LUM_ProfileColorSpaceProc2) \
-  PENDING(ProfileIntent, LUM_ProfileIntentProc2) \
-  PENDING(SetProfileIntent, LUM_SetProfileIntentProc2) \
-  PENDING(ProfileDescription, LUM_ProfileDescriptionProc2) \
-  PENDING(ProfilesEqual, LUM_ProfilesEqualProc2) \
-  PENDING(ProfileFileName, LUM_ProfileFileNameProc2) \
-  PENDING(ProfileCopyright, LUM_ProfileCopyrightProc2) \
-  PENDING(ProfileHeader, LUM_ProfileHeaderProc2) \
-  PENDING(ProfileTagInfo, LUM_ProfileTagInfoProc2) \
-  PENDING(ProfileCopyData, LUM_ProfileCopyDataProc2) \
-  PENDING(SetProfileTag, LUM_SetProfileTagProc2) \
+  X(MakeBufferProfile, LUM_MakeBufferProfileProc2) \
+  X(MakeRAMProfile, LUM_MakeRAMProfileProc2) \
+  X(MakeROMProfile, LUM_MakeROMProfileProc2) \
+  X(ReferenceProfile, LUM_ReferenceProfileProc2) \
+  X(UnReferenceProfile, LUM_UnReferenceProfileProc2) \
+  X(ProfileSize, LUM_ProfileSizeProc2) \
+  X(ProfileData, LUM_ProfileDataProc2) \
+  X(ProfileInputCapable, LUM_ProfileInputCapableProc2) \
+  X(ProfileOutputCapable, LUM_ProfileOutputCapableProc2) \
+  X(ProfileColorSpace, LUM_ProfileColorSpaceProc2) \
+  X(ProfileIntent, LUM_ProfileIntentProc2) \
+  X(SetProfileIntent, LUM_SetProfileIntentProc2) \
+  X(ProfileDescription, LUM_ProfileDescriptionProc2) \
+  X(ProfilesEqual, LUM_ProfilesEqualProc2) \
+  X(ProfileFileName, LUM_ProfileFileNameProc2) \
+  X(ProfileCopyright, LUM_ProfileCopyrightProc2) \
+  X(ProfileHeader, LUM_ProfileHeaderProc2) \
+  X(ProfileTagInfo, LUM_ProfileTagInfoProc2) \
+  X(ProfileCopyData, LUM_ProfileCopyDataProc2) \
+  X(SetProfileTag, LUM_SetProfileTagProc2) \
   X(MakeString, LUM_MakeStringProc2) \
   X(ReferenceString, LUM_ReferenceStringProc2) \
   X(UnReferenceString, LUM_UnReferenceStringProc2) \
@@ -114,17 +114,17 @@
   PENDING(MakeNullWhiteXYZ, LUM_MakeNullWhiteXYZProc2) \
   PENDING(MakeTintMixerXYZ, LUM_MakeTintMixerXYZProc2) \
   PENDING(ProfilesEquivalent, LUM_ProfilesEquivalentProc2) \
-  PENDING(SetProfileHeader, LUM_SetProfileHeaderProc2) \
+  X(SetProfileHeader, LUM_SetProfileHeaderProc2) \
   X(StringLocalized, LUM_StringLocalizedProc2) \
   X(FindDirectory, LUM_FindDirectoryProc2) \
   PENDING(QueryTransform, LUM_QueryTransformProc2) \
-  PENDING(ProfileID, LUM_ProfileIDProc2) \
+  X(ProfileID, LUM_ProfileIDProc2) \
   X(ProfileFromID, LUM_ProfileFromIDProc2) \
   PENDING(RestrictJPEG2000, LUM_RestrictJPEG2000Proc2) \
   PENDING(RestrictV2Profile, LUM_RestrictV2ProfileProc2) \
   PENDING(ProfileFromJPXLabParams, LUM_ProfileFromJPXLabParamsProc2) \
   PENDING(MakeDPX, LUM_MakeDPXProc2) \
-  PENDING(ProfileColorants, LUM_ProfileColorantsProc2) \
+  X(ProfileColorants, LUM_ProfileColorantsProc2) \
   X(RegisterApplication, LUM_RegisterApplicationProc) \
   X(UnRegisterApplication, LUM_UnRegisterApplicationProc) \
   X(GetCentralConfigState, LUM_GetCentralConfigStateProc) \
@@ -133,7 +133,7 @@
   X(ApplicationCount, LUM_ApplicationCountProc) \
   X(GetApplications, LUM_GetApplicationsProc) \
   PENDING(MakeCDMP, LUM_MakeCDMPProc2) \
-  PENDING(ProfileOverRange, LUM_ProfileOverRangeProc2) \
+  X(ProfileOverRange, LUM_ProfileOverRangeProc2) \
   PENDING(MakeLinearRGB, LUM_MakeLinearRGBProc2) \
   X(MakePrinterProfileList, LUM_MakePrinterProfileListProc) \
   PENDING(ProfileFromJPXJabParams, LUM_ProfileFromJPXJabParamsProc2) \

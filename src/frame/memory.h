@@ -18,7 +18,7 @@ namespace lum {
 // Constructs T(root, arguments...) and answers its owner: a PooledHolder or a std::unique_ptr.
 template <std::derived_from<LUMRoot> T, class... Arguments>
 auto Make(LUMGlobals& root, Arguments&&... arguments) {
-  static_assert(alignof(T) <= LUMRoot::kHeaderSize);
+  static_assert(alignof(T) <= LUMRoot::kPrefixSize);
   T* object = new (root.callbacks) T(root, std::forward<Arguments>(arguments)...);
   if constexpr (std::derived_from<T, LUMPooled>) {
     return PooledHolder<T>::Adopt(object);
@@ -40,7 +40,7 @@ class RootAllocator {
   RootAllocator(const RootAllocator<U>& other) : root_(&other.Root()) {}
 
   T* allocate(size_t count) {
-    static_assert(alignof(T) <= LUMRoot::kHeaderSize);
+    static_assert(alignof(T) <= LUMRoot::kPrefixSize);
     return static_cast<T*>(root_->Allocate((CheckedSize(count) * sizeof(T)).Or("memF"_code)));
   }
   void deallocate(T* block, size_t /*count*/) { root_->Free(block); }

@@ -12,7 +12,7 @@ struct AllocationHeader {
   LUMFreeProc free;
   void* refcon;
 };
-static_assert(sizeof(AllocationHeader) == LUMRoot::kHeaderSize);
+static_assert(sizeof(AllocationHeader) == LUMRoot::kPrefixSize);
 
 // Lets a check recognise a destroyed object for as long as its block is not used again.
 constexpr uintptr_t kPoison = 0xDEADBEEF;
@@ -25,7 +25,7 @@ LUMRoot::~LUMRoot() {
 }
 
 void* LUMRoot::operator new(size_t size, const LUMCallbacks& allocator) {
-  void* block = allocator.allocate((CheckedSize(size) + kHeaderSize).Or("memF"_code), allocator.refcon);
+  void* block = allocator.allocate((CheckedSize(size) + kPrefixSize).Or("memF"_code), allocator.refcon);
   Require(block != nullptr, "memF"_code);
   return ::new (block) AllocationHeader{allocator.free, allocator.refcon} + 1;
 }

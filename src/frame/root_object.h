@@ -11,7 +11,7 @@ namespace lum {
 class LUMRoot {
  public:
   // In front of each object lie the deallocator and its refcon, so that it frees itself without the root.
-  static constexpr size_t kHeaderSize = 2 * sizeof(void*);
+  static constexpr size_t kPrefixSize = 2 * sizeof(void*);
 
   LUMRoot(const LUMRoot&) = delete;
   LUMRoot& operator=(const LUMRoot&) = delete;

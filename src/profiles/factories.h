@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 
+#include "frame/files/path.h"
 #include "profiles/profile.h"
 
 namespace lum {
@@ -21,7 +21,7 @@ ProfileRef ProfileFromReadOnlyMemory(LUMGlobals& root, std::span<const uint8_t> 
 ProfileRef ProfileFromStaticMemory(LUMGlobals& root, std::span<const uint8_t> bytes);
 
 // Keeps the file open for as long as the profile lives; "misP" when it cannot be opened.
-ProfileRef ProfileFromFile(LUMGlobals& root, std::string_view path);
+ProfileRef ProfileFromFile(LUMGlobals& root, const Path& path);
 
 // The bytes of `base`, with those from `offset` on replaced.
 ProfileRef ProfileFromDelta(LUMProfile& base, uint32_t offset, std::span<const uint8_t> replacement);

@@ -23,9 +23,6 @@ constexpr uint32_t kTagBodyOffset = 8;  // in every tag, behind the type and a r
 static_assert(sizeof(LUMProfileHeader) == kHeaderSize && offsetof(LUMProfileHeader, intent) == 64 &&
               offsetof(LUMProfileHeader, id) == 84);
 
-// X, Y and Z in s15Fixed16: 65536 is 1.0.
-using FixedXYZ = std::array<int32_t, 3>;
-
 // A header as it is stored, big-endian.
 using StoredHeader = std::array<uint8_t, kHeaderSize>;
 
@@ -33,6 +30,10 @@ using StoredHeader = std::array<uint8_t, kHeaderSize>;
 void SwapProfileHeader(std::span<uint8_t, kHeaderSize> header);
 LUMProfileHeader DecodeHeader(std::span<const uint8_t, kHeaderSize> stored);
 StoredHeader EncodeHeader(const LUMProfileHeader& header);
+
+inline bool SameHeader(const LUMProfileHeader& a, const LUMProfileHeader& b) {
+  return std::bit_cast<StoredHeader>(a) == std::bit_cast<StoredHeader>(b);
+}
 
 inline uint32_t MajorVersion(const LUMProfileHeader& header) { return header.version >> 24; }
 inline DateTime CreationDate(const LUMProfileHeader& header) { return std::bit_cast<DateTime>(header.date); }

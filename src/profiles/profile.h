@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -7,12 +8,14 @@
 #include <span>
 #include <string_view>
 
+#include "frame/apply_context.h"
 #include "frame/memory.h"
 #include "frame/options.h"
 #include "frame/pooled.h"
 #include "frame/scratch.h"
 #include "frame/string_object.h"
 #include "profiles/answer_caches.h"
+#include "profiles/colour_maths.h"
 #include "profiles/header.h"
 
 namespace lum {
@@ -97,6 +100,7 @@ class LUMProfile : public LUMPooled {
   LUMResult WhiteOverRangeCode() const;
   // Of creation or of calibration.
   DateTime LatestDate() const;
+  // Writes as many entries as there are channels.
   void Colorants(LUMColorantList& list);
 
   // Answers that take transforms to find, and are therefore kept. Black points are L* on 0..32768.
@@ -131,6 +135,20 @@ class LUMProfile : public LUMPooled {
   void Parse();
 
  private:
+  // Feeds a range of any length to a checksum, a stack buffer's worth at a time.
+  template <class Checksum>
+  void Feed(Checksum& checksum, uint32_t offset, uint32_t size) const {
+    StackWorkBuffer buffer;
+    while (size != 0) {
+      const std::span chunk(buffer.data,
+                            std::min(size, StackWorkBuffer::kSize - offset % StackWorkBuffer::kSize));
+      ReadData(offset, chunk);
+      checksum.Update(chunk);
+      offset += chunk.size();
+      size -= chunk.size();
+    }
+  }
+
   const TagDirectoryEntry* FillTagTypeAndCRC(Code signature) const;
 
   LUMProfileHeader header_{};
