@@ -23,9 +23,9 @@
   X(ProfileFromDescription, LUM_ProfileFromDescriptionProc2) \
   X(ProfileFromCode, LUM_ProfileFromCodeProc2) \
   X(OutputToInputCode, LUM_OutputToInputCodeProc2) \
-  PENDING(EngineCount, LUM_EngineCountProc2) \
-  PENDING(EngineInfo, LUM_EngineInfoProc2) \
-  PENDING(SetEngine, LUM_SetEngineProc2) \
+  X(EngineCount, LUM_EngineCountProc2) \
+  X(EngineInfo, LUM_EngineInfoProc2) \
+  X(SetEngine, LUM_SetEngineProc2) \
   PENDING(ProfilesMatch, LUM_ProfilesMatchProc2) \
   PENDING(QueryProfile, LUM_QueryProfileProc2) \
   PENDING(MonitorProfile, LUM_MonitorProfileProc2) \
@@ -55,28 +55,28 @@
   X(UnReferenceString, LUM_UnReferenceStringProc2) \
   X(StringASCII, LUM_StringASCIIProc2) \
   X(StringUnicode, LUM_StringUnicodeProc2) \
-  PENDING(MakeColorTransform, LUM_MakeColorTransformProc2) \
-  PENDING(MakeGamutTest, LUM_MakeGamutTestProc2) \
-  PENDING(ReferenceTransform, LUM_ReferenceTransformProc2) \
-  PENDING(UnReferenceTransform, LUM_UnReferenceTransformProc2) \
-  PENDING(LoadTransform, LUM_LoadTransformProc2) \
-  PENDING(UnloadTransform, LUM_UnloadTransformProc2) \
-  PENDING(TransformColorSpaces, LUM_TransformColorSpacesProc2) \
-  PENDING(TransformComponents, LUM_TransformComponentsProc2) \
-  PENDING(ApplyTransform, LUM_ApplyTransformProc2) \
-  PENDING(ApplyGeneral, LUM_ApplyGeneralProc2) \
-  PENDING(ConcatTransforms, LUM_ConcatTransformsProc2) \
-  PENDING(MergeTransforms, LUM_MergeTransformsProc2) \
+  X(MakeColorTransform, LUM_MakeColorTransformProc2) \
+  X(MakeGamutTest, LUM_MakeGamutTestProc2) \
+  X(ReferenceTransform, LUM_ReferenceTransformProc2) \
+  X(UnReferenceTransform, LUM_UnReferenceTransformProc2) \
+  X(LoadTransform, LUM_LoadTransformProc2) \
+  X(UnloadTransform, LUM_UnloadTransformProc2) \
+  X(TransformColorSpaces, LUM_TransformColorSpacesProc2) \
+  X(TransformComponents, LUM_TransformComponentsProc2) \
+  X(ApplyTransform, LUM_ApplyTransformProc2) \
+  X(ApplyGeneral, LUM_ApplyGeneralProc2) \
+  X(ConcatTransforms, LUM_ConcatTransformsProc2) \
+  X(MergeTransforms, LUM_MergeTransformsProc2) \
   PENDING(OptimizeTransform, LUM_OptimizeTransformProc2) \
-  PENDING(MakeCompressXYZ, LUM_MakeCompressXYZProc2) \
-  PENDING(MakeExtractChannel, LUM_MakeExtractChannelProc2) \
-  PENDING(MakeSubsetChannels, LUM_MakeSubsetChannelsProc2) \
-  PENDING(MakeSpotMixerXYZ, LUM_MakeSpotMixerXYZProc2) \
-  PENDING(MakeAlphaMixerXYZ, LUM_MakeAlphaMixerXYZProc2) \
-  PENDING(MakeCheckerMixerXYZ, LUM_MakeCheckerMixerXYZProc2) \
-  PENDING(MakeNOPTransform, LUM_MakeNOPTransformProc2) \
-  PENDING(MakeTableTransform, LUM_MakeTableTransformProc2) \
-  PENDING(MakeHDRTransform, LUM_MakeHDRTransformProc2) \
+  X(MakeCompressXYZ, LUM_MakeCompressXYZProc2) \
+  X(MakeExtractChannel, LUM_MakeExtractChannelProc2) \
+  X(MakeSubsetChannels, LUM_MakeSubsetChannelsProc2) \
+  X(MakeSpotMixerXYZ, LUM_MakeSpotMixerXYZProc2) \
+  X(MakeAlphaMixerXYZ, LUM_MakeAlphaMixerXYZProc2) \
+  X(MakeCheckerMixerXYZ, LUM_MakeCheckerMixerXYZProc2) \
+  X(MakeNOPTransform, LUM_MakeNOPTransformProc2) \
+  X(MakeTableTransform, LUM_MakeTableTransformProc2) \
+  X(MakeHDRTransform, LUM_MakeHDRTransformProc2) \
   PENDING(MakeCalRGB, LUM_MakeCalRGBProc2) \
   PENDING(ExtractCalRGB, LUM_ExtractCalRGBProc2) \
   PENDING(MakeSimpleRGB, LUM_MakeSimpleRGBProc2) \
@@ -111,13 +111,13 @@
   X(PresetFileToName, LUM_PresetFileToNameProc2) \
   X(PresetDirectory, LUM_PresetDirectoryProc2) \
   X(GetLUMGlobals, LUM_GetLUMGlobalsProc2) \
-  PENDING(MakeNullWhiteXYZ, LUM_MakeNullWhiteXYZProc2) \
-  PENDING(MakeTintMixerXYZ, LUM_MakeTintMixerXYZProc2) \
+  X(MakeNullWhiteXYZ, LUM_MakeNullWhiteXYZProc2) \
+  X(MakeTintMixerXYZ, LUM_MakeTintMixerXYZProc2) \
   PENDING(ProfilesEquivalent, LUM_ProfilesEquivalentProc2) \
   X(SetProfileHeader, LUM_SetProfileHeaderProc2) \
   X(StringLocalized, LUM_StringLocalizedProc2) \
   X(FindDirectory, LUM_FindDirectoryProc2) \
-  PENDING(QueryTransform, LUM_QueryTransformProc2) \
+  X(QueryTransform, LUM_QueryTransformProc2) \
   X(ProfileID, LUM_ProfileIDProc2) \
   X(ProfileFromID, LUM_ProfileFromIDProc2) \
   PENDING(RestrictJPEG2000, LUM_RestrictJPEG2000Proc2) \

@@ -51,6 +51,6 @@ MD5Context BeginProfileID(LUMProfileHeader header);
 void StampProfileID(std::span<uint8_t> profile);
 
 // "bPro" for a space that the library does not know.
-uint32_t ColorSpaceChannels(Code space);
+uint32_t ICCSpaceChannelCount(Code space);
 
 }  // namespace lum

@@ -43,7 +43,7 @@ class LUMProfile : public LUMPooled {
   Code PCS() const { return header_.pcs; }
   FixedXYZ Illuminant() const { return std::to_array(header_.illuminant); }
   // "bPro" for a colour space that the library does not know.
-  uint32_t ChannelCount() const { return ColorSpaceChannels(ColorSpace()); }
+  uint32_t ChannelCount() const { return ICCSpaceChannelCount(ColorSpace()); }
 
   // The bytes. In memory an empty range, or one that passes the end, is "bPro"; a file gives zeros there.
   virtual void ReadData(uint32_t offset, std::span<uint8_t> destination) const = 0;

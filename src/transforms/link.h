@@ -13,6 +13,9 @@ namespace lum {
 TransformRef BuildLink(LUMProfile& source, LUMProfile* destination, int32_t intent, LinkFlags flags = {},
                        EngineChoice engine = {}, TransformKind kind = TransformKind::kColor);
 
+// The intent itself, or for kLUMProfileIntent that of the profile's header.
+int32_t ResolveIntent(const LUMProfile& source, int32_t intent);
+
 // A link once the intent, the flags and the black points are settled.
 struct LinkPlan {
   LUMProfile& source;

@@ -10,4 +10,7 @@ TransformRef MakeNOP(LUMGlobals& root, TransformKind kind, TransformEnd input);
 
 TransformRef MakeInvertGrayTransform(LUMGlobals& root);
 
+// The end that a host names by its space alone; "uSpc" unless that has one, three or four channels.
+TransformEnd EndForSpace(Code space);
+
 }  // namespace lum

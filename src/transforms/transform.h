@@ -5,13 +5,10 @@
 
 #include "frame/apply_context.h"
 #include "frame/pooled.h"
+#include "pixels/buffer_descriptor.h"
 #include "transforms/matrix_shaper.h"
 
-struct LUMBufferDescriptor;
-
 namespace lum {
-
-using BufferDescriptor = LUMBufferDescriptor;
 
 class LUMTransform;
 using TransformRef = PooledHolder<LUMTransform>;
@@ -30,24 +27,29 @@ struct TransformEnd {
   bool operator==(const TransformEnd&) const = default;
 };
 
+inline constexpr TransformEnd kGrayEnd = {"GRAY"_code};
+inline constexpr TransformEnd kFlatXYZEnd = {"XYZ "_code, true};
+
 // The sample size in which a transform prefers to work.
 enum class NativeDepth : uint8_t { k16Bit, k8Bit };
 
-inline constexpr Code kNoPacking = UINT32_MAX;
+inline constexpr PixelPacking kNoPacking = UINT32_MAX;
 
 // The packings that one end of a transform converts without help, the preferred one first.
 struct NativePackings {
-  Code first = kNoPacking;
-  Code second = kNoPacking;
-  Code third = kNoPacking;
+  PixelPacking first = kNoPacking;
+  PixelPacking second = kNoPacking;
+  PixelPacking third = kNoPacking;
 
-  bool Contains(Code packing) const { return packing == first || packing == second || packing == third; }
+  bool Contains(PixelPacking packing) const {
+    return packing == first || packing == second || packing == third;
+  }
 };
 
 // Pixels of one packing, row after row without gaps, and where the first of them lies in the image.
 struct PackedPixels {
   uint8_t* data;
-  Code packing;
+  PixelPacking packing;
   uint32_t rowOrigin = 0;
   uint32_t columnOrigin = 0;
 };
@@ -82,8 +84,8 @@ class LUMTransform : public LUMPooled {
   // From here on the pixels are aligned and in native packings.
   virtual void ApplyContiguous(const PackedPixels& source, const PackedPixels& destination, uint32_t rows,
                                uint32_t columns);
-  virtual void Convert(const void* source, void* destination, uint32_t count, Code sourcePacking,
-                       Code destinationPacking);
+  virtual void Convert(const void* source, void* destination, uint32_t count, PixelPacking sourcePacking,
+                       PixelPacking destinationPacking);
   virtual void ConvertNative(const void* /*source*/, void* /*destination*/, uint32_t /*count*/) {}
 
   // Whether interpolating between samples of it gives its results.
@@ -115,6 +117,6 @@ class LUMTransform : public LUMPooled {
 };
 
 // The usual packing of a colour space; "null" for no space, kNoPacking for an unknown one.
-Code DefaultPacking(Code space, NativeDepth depth);
+PixelPacking DefaultPacking(Code space, NativeDepth depth);
 
 }  // namespace lum
