@@ -77,19 +77,19 @@
   X(MakeNOPTransform, LUM_MakeNOPTransformProc2) \
   X(MakeTableTransform, LUM_MakeTableTransformProc2) \
   X(MakeHDRTransform, LUM_MakeHDRTransformProc2) \
-  PENDING(MakeCalRGB, LUM_MakeCalRGBProc2) \
+  X(MakeCalRGB, LUM_MakeCalRGBProc2) \
   PENDING(ExtractCalRGB, LUM_ExtractCalRGBProc2) \
-  PENDING(MakeSimpleRGB, LUM_MakeSimpleRGBProc2) \
+  X(MakeSimpleRGB, LUM_MakeSimpleRGBProc2) \
   PENDING(ExtractSimpleRGB, LUM_ExtractSimpleRGBProc2) \
-  PENDING(MakeCalGray, LUM_MakeCalGrayProc2) \
+  X(MakeCalGray, LUM_MakeCalGrayProc2) \
   PENDING(ExtractCalGray, LUM_ExtractCalGrayProc2) \
-  PENDING(MakeCalBlack, LUM_MakeCalBlackProc2) \
+  X(MakeCalBlack, LUM_MakeCalBlackProc2) \
   PENDING(ExtractCalBlack, LUM_ExtractCalBlackProc2) \
-  PENDING(MakeCalLab, LUM_MakeCalLabProc2) \
+  X(MakeCalLab, LUM_MakeCalLabProc2) \
   PENDING(ExtractCalLab, LUM_ExtractCalLabProc2) \
-  PENDING(MakeCalCMYK, LUM_MakeCalCMYKProc2) \
-  PENDING(MakeCallbackCMYK, LUM_MakeCallbackCMYKProc2) \
-  PENDING(MakeCalCSA, LUM_MakeCalCSAProc2) \
+  X(MakeCalCMYK, LUM_MakeCalCMYKProc2) \
+  X(MakeCallbackCMYK, LUM_MakeCallbackCMYKProc2) \
+  X(MakeCalCSA, LUM_MakeCalCSAProc2) \
   PENDING(ExtractCSA, LUM_ExtractCSAProc2) \
   PENDING(ExtractCRD, LUM_ExtractCRDProc2) \
   X(MakeSettings, LUM_MakeSettingsProc2) \
@@ -122,8 +122,8 @@
   X(ProfileFromID, LUM_ProfileFromIDProc2) \
   PENDING(RestrictJPEG2000, LUM_RestrictJPEG2000Proc2) \
   PENDING(RestrictV2Profile, LUM_RestrictV2ProfileProc2) \
-  PENDING(ProfileFromJPXLabParams, LUM_ProfileFromJPXLabParamsProc2) \
-  PENDING(MakeDPX, LUM_MakeDPXProc2) \
+  X(ProfileFromJPXLabParams, LUM_ProfileFromJPXLabParamsProc2) \
+  X(MakeDPX, LUM_MakeDPXProc2) \
   X(ProfileColorants, LUM_ProfileColorantsProc2) \
   X(RegisterApplication, LUM_RegisterApplicationProc) \
   X(UnRegisterApplication, LUM_UnRegisterApplicationProc) \
@@ -132,12 +132,12 @@
   X(GetColorWorkflow, LUM_GetColorWorkflowProc) \
   X(ApplicationCount, LUM_ApplicationCountProc) \
   X(GetApplications, LUM_GetApplicationsProc) \
-  PENDING(MakeCDMP, LUM_MakeCDMPProc2) \
+  X(MakeCDMP, LUM_MakeCDMPProc2) \
   X(ProfileOverRange, LUM_ProfileOverRangeProc2) \
   PENDING(MakeLinearRGB, LUM_MakeLinearRGBProc2) \
   X(MakePrinterProfileList, LUM_MakePrinterProfileListProc) \
-  PENDING(ProfileFromJPXJabParams, LUM_ProfileFromJPXJabParamsProc2) \
-  PENDING(MakeCineon, LUM_MakeCineonProc2)
+  X(ProfileFromJPXJabParams, LUM_ProfileFromJPXJabParamsProc2) \
+  X(MakeCineon, LUM_MakeCineonProc2)
 
 #define LUM_CONVERTER_INTERFACE "LUMBitDepthConverterInterface"
 #define LUM_CONVERTER_METHODS(X, PENDING) \

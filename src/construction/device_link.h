@@ -13,6 +13,6 @@ PooledHolder<LUMProfile> MakeDeviceLinkProfile(LUMGlobals& root, Code inputSpace
                                                const CProfileTag& conversion);
 
 // From linear light to the device values of an RGB profile; "uPro" when its curves cannot be read.
-PooledHolder<LUMProfile> MakeCurvesDeviceLink(LUMGlobals& root, LUMProfile& profile, uint32_t intent);
+PooledHolder<LUMProfile> MakeCurvesDeviceLink(LUMGlobals& root, LUMProfile& profile, int32_t intent);
 
 }  // namespace lum

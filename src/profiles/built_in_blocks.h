@@ -19,5 +19,6 @@ extern const std::span<const CodedBlock> kCodedBlocks;
 extern const std::span<const uint8_t> kLab16Block;
 extern const std::span<const uint8_t> kWideGamutYCCBlock;
 extern const std::span<const uint8_t> kSYCC16Block;
+extern const std::span<const uint8_t> kFilmBlock;
 
 }  // namespace lum

@@ -10,6 +10,7 @@ import sys
 from pathlib import Path
 
 import dichromats
+import film
 import gray_spaces
 import identities
 import wide_encodings
@@ -46,6 +47,7 @@ NAMED = {
     "kLab16Block": identities.lab_16_bit(),
     "kWideGamutYCCBlock": wide_encodings.e_sycc("e-sYCC 8-bit", bits=16),
     "kSYCC16Block": wide_encodings.sycc("sYCC 16-bit", bits=16),
+    "kFilmBlock": film.printing_density(),
 }
 
 

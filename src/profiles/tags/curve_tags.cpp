@@ -52,7 +52,7 @@ CTRCTag& CTRCTag::SetTable(const CurveTable& table, double blackOffset) {
 }
 
 uint32_t CTRCTag::DataSize() const {
-  return SizeInProfile(CheckedSize(table_.count + ownCount_) * 2 + kTypeHeaderSize + 4);
+  return SizeInProfile(CheckedSize(table_.count + ownCount_) * 2 + kTagBodyOffset + 4);
 }
 
 void CTRCTag::Write(LUMStream& stream) const {
@@ -74,7 +74,7 @@ CParametricCurveTag::CParametricCurveTag(std::initializer_list<double> parameter
 }
 
 uint32_t CParametricCurveTag::DataSize() const {
-  return kTypeHeaderSize + 4 + 4 * kParameterCounts[functionType_];
+  return kTagBodyOffset + 4 + 4 * kParameterCounts[functionType_];
 }
 
 void CParametricCurveTag::Write(LUMStream& stream) const {

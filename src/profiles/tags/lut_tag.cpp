@@ -5,7 +5,7 @@
 namespace lum {
 namespace {
 
-constexpr uint32_t kHeaderSize = 32;
+constexpr uint32_t kLutHeaderSize = 32;
 constexpr uint32_t kMatrixSize = 12 * 4;
 constexpr uint32_t kGridFieldSize = 16;
 constexpr uint32_t kCLUTHeaderSize = kGridFieldSize + 4;
@@ -54,7 +54,7 @@ void CLutTag::SetCLUT(std::span<const uint8_t> gridPoints, std::span<const uint1
 }
 
 uint32_t CLutTag::DataSize() const {
-  CheckedSize size = kHeaderSize;
+  CheckedSize size = kLutHeaderSize;
   for (const auto element : Elements()) size += element.size();
   return SizeInProfile(size);
 }
@@ -65,7 +65,7 @@ void CLutTag::Write(LUMStream& stream) const {
   stream.WriteU8(channels_);
   stream.WriteU16(0);
 
-  uint32_t offset = kHeaderSize;
+  uint32_t offset = kLutHeaderSize;
   for (const auto element : Elements()) {
     stream.WriteU32(element.empty() ? 0 : offset);
     offset += static_cast<uint32_t>(element.size());

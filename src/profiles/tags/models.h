@@ -15,7 +15,9 @@ struct CurveTable {
   static CurveTable Of(std::span<const uint16_t> samples) {
     return {2, static_cast<uint32_t>(samples.size()), samples.data()};
   }
-  static CurveTable Of(const LUMCurveTable& table) { return {table.bytesPerEntry, table.count, table.entries}; }
+  static CurveTable Of(const LUMCurveTable& table) {
+    return {table.bytesPerEntry, table.count, table.entries};
+  }
 
   uint32_t bytesPerEntry = 2;  // 1 or 2: 255 or 65535 stands for 1.0
   uint32_t count = 0;

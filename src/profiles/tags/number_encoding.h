@@ -21,6 +21,6 @@ inline uint8_t EncodeUnit8(double value) { return static_cast<uint8_t>(LimitTo(v
 
 // s15Fixed16, rounded in the two ways that tags use.
 inline uint32_t EncodeFixedHalfAway(double value) { return RoundHalfAway(value * kFixedOne); }
-inline uint32_t EncodeFixedHalfUp(double value) { return Truncate(std::floor(value * kFixedOne + 0.5)); }
+inline uint32_t EncodeFixedHalfUp(double value) { return RoundHalfAway(std::floor(value * kFixedOne + 0.5)); }
 
 }  // namespace lum

@@ -7,6 +7,7 @@
 
 #include "frame/memory.h"
 #include "frame/stream.h"
+#include "profiles/header.h"
 
 namespace lum {
 
@@ -27,8 +28,6 @@ class CProfileTag {
   Vector<uint8_t> Serialize(LUMGlobals& root) const;
 
  protected:
-  static constexpr uint32_t kTypeHeaderSize = 8;
-
   explicit CProfileTag(std::initializer_list<Code> signatures);
 
   static void WriteTypeHeader(LUMStream& stream, Code type);
@@ -42,7 +41,7 @@ class CProfileTag {
 uint32_t SizeInProfile(CheckedSize size);
 
 // Tags, and the elements of a lookup table, are followed by zeros up to a multiple of four bytes.
-inline CheckedSize PaddedSize(CheckedSize size) { return size.RoundedUpTo(4); }
+inline CheckedSize PaddedSize(CheckedSize size) { return size.RoundedUpTo(kTagAlignment); }
 void WritePadded(LUMStream& stream, std::span<const uint8_t> bytes);
 
 }  // namespace lum

@@ -34,7 +34,7 @@ CTextTag& CTextTag::SetSuffix(std::string_view suffix) {
 }
 
 uint32_t CTextTag::DataSize() const {
-  return SizeInProfile(CheckedSize(kTypeHeaderSize) + text_.size() + suffix_.size() + 1);
+  return SizeInProfile(CheckedSize(kTagBodyOffset) + text_.size() + suffix_.size() + 1);
 }
 
 void CTextTag::Write(LUMStream& stream) const {
@@ -66,7 +66,7 @@ uint32_t CDescriptionTag::UnicodeCount() const {
 }
 
 uint32_t CDescriptionTag::DataSize() const {
-  constexpr uint32_t kFixedSize = kTypeHeaderSize + 3 * 4 + kScriptCodeSize;
+  constexpr uint32_t kFixedSize = kTagBodyOffset + 3 * 4 + kScriptCodeSize;
   return SizeInProfile(CheckedSize(UnicodeCount()) * 2 + ASCIICount() + kFixedSize);
 }
 

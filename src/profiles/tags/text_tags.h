@@ -58,7 +58,7 @@ class CMLUCTag final : public CProfileTag {
   void Write(LUMStream& stream) const override;
 
  private:
-  static constexpr uint32_t kTextOffset = kTypeHeaderSize + 2 * 4 + kRecordSize;
+  static constexpr uint32_t kTextOffset = kTagBodyOffset + 2 * 4 + kRecordSize;
 
   std::string_view ascii_;
 };

@@ -14,11 +14,25 @@ constexpr uint32_t kLut8TableLength = 256;
 
 }  // namespace
 
-uint32_t LutShape::GridEntryCount() const {
+uint32_t LutShape::NodeCount() const {
   Require(gridPoints >= 2 && gridPoints <= UINT8_MAX, "parm"_code);
-  CheckedSize count = outputs;
-  for (uint32_t i = 0; i < inputs; ++i) count *= gridPoints;
-  return SizeInProfile(count * precision) / precision;
+  const uint32_t nodeSize = outputs * precision;
+  CheckedSize size = nodeSize;
+  for (uint32_t i = 0; i < inputs; ++i) size *= gridPoints;
+  return SizeInProfile(size) / nodeSize;
+}
+
+std::array<uint32_t, 4> LutShape::NodeIndices(uint32_t index) const {
+  std::array<uint32_t, 4> indices{};
+  for (uint32_t input = inputs; input-- > 0; index /= gridPoints) indices[input] = index % gridPoints;
+  return indices;
+}
+
+GridSource::Point LutShape::Node(uint32_t index) const {
+  GridSource::Point node;
+  std::ranges::transform(NodeIndices(index), node.begin(),
+                         [&](uint32_t i) { return i / (gridPoints - 1.0); });
+  return node;
 }
 
 void CTransformTag::SetInputCurve(uint32_t channel, const CurveTable& curve) {
@@ -52,7 +66,7 @@ uint32_t CTransformTag::TableLength(uint32_t entries) const {
 }
 
 uint32_t CTransformTag::DataSize() const {
-  const CheckedSize entries = CheckedSize(shape_.GridEntryCount()) +
+  const CheckedSize entries = CheckedSize(shape_.NodeCount()) * shape_.outputs +
                               shape_.inputs * TableLength(shape_.inputEntries) +
                               shape_.outputs * TableLength(shape_.outputEntries);
   return SizeInProfile(entries * shape_.precision +
@@ -84,12 +98,9 @@ void CTransformTag::WriteGrid(LUMStream& stream) const {
 }
 
 void CTransformTag::SampleGrid(LUMStream& stream) const {
-  const uint32_t nodeCount = shape_.GridEntryCount() / shape_.outputs;
+  const uint32_t nodeCount = shape_.NodeCount();
   for (uint32_t index = 0; index < nodeCount; ++index) {
-    GridSource::Point node{};
-    for (uint32_t input = shape_.inputs, rest = index; input-- > 0; rest /= shape_.gridPoints) {
-      node[input] = (rest % shape_.gridPoints) / (shape_.gridPoints - 1.0);
-    }
+    const GridSource::Point node = shape_.Node(index);
     const GridSource::Point sample = source_ ? source_->Sample(node) : node;
     for (uint32_t output = 0; output < shape_.outputs; ++output) WriteValue(stream, sample[output]);
   }

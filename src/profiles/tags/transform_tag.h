@@ -31,8 +31,11 @@ struct LutShape {
   uint32_t inputEntries = 2;
   uint32_t outputEntries = 2;
 
-  // Of the grid, over all outputs; "parm" unless there are 2 to 255 grid points and a profile can hold them.
-  uint32_t GridEntryCount() const;
+  // "parm" unless there are 2 to 255 grid points and a profile can hold the grid.
+  uint32_t NodeCount() const;
+  // The first input varies slowest.
+  std::array<uint32_t, 4> NodeIndices(uint32_t index) const;
+  GridSource::Point Node(uint32_t index) const;
 };
 
 // A lookup table of version 2, "mft1" or "mft2". Whatever is not set is the identity.
