@@ -29,12 +29,22 @@ using UnpackKernel = void (*)(const void* source, float* tile, uint32_t count, u
 
 using PackKernel = void (*)(void* destination, const float* tile, uint32_t count, uint32_t stride);
 
-using RepackKernel = void (*)(const void* source, void* destination, uint32_t count);
+using RepackKernel = void (*)(const void* source, void* destination, size_t count);
 
 struct RepackTo8Kernels {
-  void (*dithered)(const void* source, void* destination, uint32_t count, uint32_t& seed);
+  void (*dithered)(const void* source, void* destination, size_t count, uint32_t& seed);
   RepackKernel plain;
 };
+
+// Where a code's kernel stands in its array: in the order of the codes, except that inverted CMYK follows
+// the other four words. A code that names no such kernel gives an index beyond the array.
+template <class TileCode>
+constexpr size_t KernelIndex(TileCode code) {
+  constexpr uint32_t kFourWords = 3;
+  if (code == TileCode::k15CMYKInverted) return kFourWords + 1;
+  const uint32_t index = static_cast<uint32_t>(code) - static_cast<uint32_t>(TileCode::k15x1);
+  return index > kFourWords && index < kMaxChannels ? index + 1 : index;
+}
 
 // The order is fixed: each kernel has a slot number, which kernel_table.cpp pins.
 struct KernelTable {
@@ -78,11 +88,10 @@ struct KernelTable {
   // Runs one step, not its chain.
   StepKernel<KernelStep> runTileStep;
 
-  // These are in the order of their codes, except that inverted CMYK follows the other four words.
-  std::array<UnpackKernel<TileFormat>, kMaxChannels> unpack8;
-  std::array<UnpackKernel<>, 27> unpack;
+  std::array<UnpackKernel<TileFormat>, kMaxChannels> unpack8;  // from one channel up
+  std::array<UnpackKernel<>, 27> unpack;                       // by KernelIndex
   UnpackKernel<TileFormat> unpackToTile;
-  std::array<PackKernel, 24> pack;
+  std::array<PackKernel, 24> pack;  // by KernelIndex
   void (*packFromTile)(void* destination, const float* tile, uint32_t count, uint32_t stride,
                        EnginePackCode code);
 
@@ -127,6 +136,10 @@ struct KernelTable {
                    const MixWeights& weights);
   void (*mixChecker)(const void* mask, void* pixels, uint32_t rows, uint32_t columns, uint32_t rowOrigin,
                      uint32_t columnOrigin, const Checkerboard& board);
+
+  // These two serve repackPixels alone, and have no slot number.
+  RepackKernel repack3To4Bytes;
+  RepackKernel repack4To3Bytes;
 };
 
 // Chooses the process's table. Any thread may ask at any time; only the first call changes anything.

@@ -30,17 +30,13 @@ constexpr Code CountedCode(uint32_t channels, Code family) {
 // 0 for an unknown colour space.
 constexpr uint32_t ColorSpaceChannels(Code space) {
   switch (space) {
-    case "GRAY"_code:
-      return 1;
+    case "GRAY"_code: return 1;
     case "RGB "_code:
     case "Lab "_code:
     case "XYZ "_code:
-    case "YCbr"_code:
-      return 3;
-    case "CMYK"_code:
-      return 4;
-    default:
-      return CountedChannels(space, "nCLR"_code);
+    case "YCbr"_code: return 3;
+    case "CMYK"_code: return 4;
+    default: return CountedChannels(space, "nCLR"_code);
   }
 }
 

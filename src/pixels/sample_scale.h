@@ -50,6 +50,13 @@ constexpr uint16_t ScaleAB15To16(uint32_t word) {
 }
 constexpr uint16_t ScaleAB16To15(uint32_t word) { return static_cast<uint16_t>((word * 128 + 128) / 257); }
 
+// The Lab words of ICC version 2: L* is 100 at 0xFF00, and a* and b* are 0 at 0x8000.
+constexpr uint16_t ScaleL15ToV2(uint32_t word) {
+  return static_cast<uint16_t>((Limit15(word) * 255u + 64) >> 7);
+}
+constexpr uint16_t ScaleAB15ToV2(uint32_t word) { return static_cast<uint16_t>(std::min(word * 2, 65535u)); }
+constexpr uint16_t ScaleABV2To15(uint32_t word) { return static_cast<uint16_t>(word >> 1); }
+
 // Limits to 0..1 and rounds half up, whatever the rounding mode.
 inline uint32_t Quantize(float value, uint32_t one) {
   return static_cast<uint32_t>(static_cast<int32_t>(double{Clamp01(value)} * one + 0.5));

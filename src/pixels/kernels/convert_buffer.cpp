@@ -1,0 +1,89 @@
+// The engine's way through a buffer: unpack, steps and pack, a tile at a time.
+#include <algorithm>
+
+#include "pixels/float_tile.h"
+#include "pixels/kernels/families.h"
+#include "pixels/rounding_mode.h"
+
+namespace lum {
+
+void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
+                 const KernelStep& step) {
+  const auto run = [&]<class... Block>(StepKernel<Block...> kernel) {
+    kernel(tile, count, stride, std::get<Block>(step.block)...);
+  };
+  // clang-format off
+  switch (step.op) {
+    case StepOp::kMatrix3x4:          return run(kernels.stepMatrix3x4);
+    case StepOp::kMatrix3x3:          return run(kernels.stepMatrix3x3);
+    case StepOp::kScale3:             return run(kernels.stepScale3);
+    case StepOp::kExpand1To3:         return run(kernels.stepExpand1To3);
+    case StepOp::kReduce3To1:         return run(kernels.stepReduce3To1);
+    case StepOp::kScaledXYZToLab:     return run(kernels.stepScaledXYZToLab);
+    case StepOp::kLabToScaledXYZ:     return run(kernels.stepLabToScaledXYZ);
+    case StepOp::kMatrix3x4Unclamped: return run(kernels.stepMatrix3x4Unclamped);
+    case StepOp::kCurveTable2048:     return run(kernels.stepCurveTable2048);
+    case StepOp::kCurveGamma:         return run(kernels.stepCurveGamma);
+    case StepOp::kCurveSqrt:          return run(kernels.stepCurveSqrt);
+    case StepOp::kCurveParam4:        return run(kernels.stepCurveParam4);
+    case StepOp::kCurveParam7:        return run(kernels.stepCurveParam7);
+    case StepOp::kCurveHybrid2048:    return run(kernels.stepCurveHybrid2048);
+    case StepOp::kCurveTableN:        return run(kernels.stepCurveTableN);
+    case StepOp::kCurveHybridN:       return run(kernels.stepCurveHybridN);
+    case StepOp::kClut:               return run(kernels.stepClut);
+    case StepOp::kClampClut:          return run(kernels.stepClampClut);
+    case StepOp::kMatrixQxP:          return run(kernels.stepMatrixQxP);
+    case StepOp::kSegmentedCurve:     return run(kernels.stepSegmentedCurve);
+    case StepOp::kCopyChannel0:       return run(kernels.stepCopyChannel0);
+    case StepOp::kNone:               return;
+  }
+  // clang-format on
+}
+
+void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
+                  uint32_t stride, const TileFormat& format) {
+  const uint32_t byteIndex =
+      static_cast<uint32_t>(format.code) - static_cast<uint32_t>(EngineUnpackCode::kLut8x1);
+  if (byteIndex < kernels.unpack8.size())
+    kernels.unpack8[byteIndex](source, tile, count, stride, format);
+  else if (const size_t index = KernelIndex(format.code); index < kernels.unpack.size())
+    kernels.unpack[index](source, tile, count, stride);
+}
+
+void PackFromTile(const KernelTable& kernels, void* destination, const float* tile, uint32_t count,
+                  uint32_t stride, EnginePackCode code) {
+  if (const size_t index = KernelIndex(code); index < kernels.pack.size())
+    kernels.pack[index](destination, tile, count, stride);
+}
+
+void ConvertBuffer(const KernelTable& kernels, const void* source, void* destination, size_t count,
+                   const BufferConversion& conversion) {
+  FloatTile tile(conversion.channels, static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX)));
+  float* const records = tile.Data();
+  const uint32_t stride = tile.Stride();
+  uint8_t repeats[256];  // only narrow tiles collapse, and they hold no more pixels than this
+
+  // Switched once here, so that the kernels find the mode set.
+  const DownwardRounding rounding;
+  for (size_t done = 0; done < count;) {
+    const auto chunk = static_cast<uint32_t>(std::min<size_t>(count - done, tile.Capacity()));
+    UnpackToTile(kernels, static_cast<const uint8_t*>(source) + done * conversion.sourceBytesPerPixel,
+                 records, chunk, stride, conversion.unpack);
+    const uint32_t distinct =
+        conversion.collapseRuns ? kernels.collapseRuns(records, repeats, chunk, stride) : chunk;
+    for (const KernelStep* step = conversion.steps; step; step = step->next) {
+      if (step->op == StepOp::kMatrixQxP) {
+        const ScopedRounding asTheCallerDoes(rounding.Previous());
+        RunTileStep(kernels, records, distinct, stride, *step);
+      } else {
+        RunTileStep(kernels, records, distinct, stride, *step);
+      }
+    }
+    kernels.expandRuns(records, repeats, distinct, chunk, stride);
+    PackFromTile(kernels, static_cast<uint8_t*>(destination) + done * conversion.destinationBytesPerPixel,
+                 records, chunk, stride, conversion.pack);
+    done += chunk;
+  }
+}
+
+}  // namespace lum

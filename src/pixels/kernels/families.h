@@ -1,0 +1,35 @@
+// How the files of this folder put their kernels into a table.
+#pragma once
+
+#include "pixels/kernel_table.h"
+
+namespace lum {
+
+void AddByteKernels(KernelTable& table);
+void AddMatrixKernels(KernelTable& table);
+void AddCurveKernels(KernelTable& table);
+void AddClutKernels(KernelTable& table);
+void AddUnpackKernels(KernelTable& table);
+void AddPackKernels(KernelTable& table);
+void AddRunKernels(KernelTable& table);
+void AddRepackKernels(KernelTable& table);
+void AddGeneralBufferKernels(KernelTable& table);
+void AddMixerKernels(KernelTable& table);
+
+// The kernels that call others, with the table that those are taken from.
+void StepClut(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
+              const ClutRecord& clut);
+void StepClampClut(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
+                   const ClutRecord& clut);
+void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
+                 const KernelStep& step);
+void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
+                  uint32_t stride, const TileFormat& format);
+void PackFromTile(const KernelTable& kernels, void* destination, const float* tile, uint32_t count,
+                  uint32_t stride, EnginePackCode code);
+void ConvertBuffer(const KernelTable& kernels, const void* source, void* destination, size_t count,
+                   const BufferConversion& conversion);
+bool RepackPixels(const KernelTable& kernels, const void* source, void* destination, size_t count,
+                  PixelPacking from, PixelPacking to, bool dither, ApplyContext* context);
+
+}  // namespace lum
