@@ -26,7 +26,7 @@
   X(EngineCount, LUM_EngineCountProc2) \
   X(EngineInfo, LUM_EngineInfoProc2) \
   X(SetEngine, LUM_SetEngineProc2) \
-  PENDING(ProfilesMatch, LUM_ProfilesMatchProc2) \
+  X(ProfilesMatch, LUM_ProfilesMatchProc2) \
   PENDING(QueryProfile, LUM_QueryProfileProc2) \
   PENDING(MonitorProfile, LUM_MonitorProfileProc2) \
   PENDING(MainMonitorProfile, LUM_MainMonitorProfileProc2) \
@@ -67,7 +67,7 @@
   X(ApplyGeneral, LUM_ApplyGeneralProc2) \
   X(ConcatTransforms, LUM_ConcatTransformsProc2) \
   X(MergeTransforms, LUM_MergeTransformsProc2) \
-  PENDING(OptimizeTransform, LUM_OptimizeTransformProc2) \
+  X(OptimizeTransform, LUM_OptimizeTransformProc2) \
   X(MakeCompressXYZ, LUM_MakeCompressXYZProc2) \
   X(MakeExtractChannel, LUM_MakeExtractChannelProc2) \
   X(MakeSubsetChannels, LUM_MakeSubsetChannelsProc2) \
@@ -113,7 +113,7 @@
   X(GetLUMGlobals, LUM_GetLUMGlobalsProc2) \
   X(MakeNullWhiteXYZ, LUM_MakeNullWhiteXYZProc2) \
   X(MakeTintMixerXYZ, LUM_MakeTintMixerXYZProc2) \
-  PENDING(ProfilesEquivalent, LUM_ProfilesEquivalentProc2) \
+  X(ProfilesEquivalent, LUM_ProfilesEquivalentProc2) \
   X(SetProfileHeader, LUM_SetProfileHeaderProc2) \
   X(StringLocalized, LUM_StringLocalizedProc2) \
   X(FindDirectory, LUM_FindDirectoryProc2) \
@@ -141,9 +141,9 @@
 
 #define LUM_CONVERTER_INTERFACE "LUMBitDepthConverterInterface"
 #define LUM_CONVERTER_METHODS(X, PENDING) \
-  PENDING(NewColorSpaceConverter, LUMNewBitDepthConverterColorSpaceProc) \
-  PENDING(NewProfileConverter, LUMNewBitDepthConverterProfileProc) \
-  PENDING(Convert, LUMBitDepthConverterConvertProc)
+  X(NewColorSpaceConverter, LUMNewBitDepthConverterColorSpaceProc) \
+  X(NewProfileConverter, LUMNewBitDepthConverterProfileProc) \
+  X(Convert, LUMBitDepthConverterConvertProc)
 
 /* clang-format on */
 

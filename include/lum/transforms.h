@@ -78,6 +78,12 @@ typedef LUMResult (*LUM_ConcatTransformsProc2)(LUMTransform** result, LUMTransfo
 typedef LUMResult (*LUM_MergeTransformsProc2)(LUMTransform** result, LUMTransform* transform,
                                               LUMTransform* mixer, uint32_t sameInput);
 
+/* A much faster form of the transform for 8-bit pixels, made from tables that are sampled now; the transform
+   itself where its colour spaces have none. It works in 8 bits whatever the packing, except at an XYZ end and
+   for over-range RGB outside 0..1. With "optL" at 100 some forms interpolate between fewer nodes. */
+typedef LUMResult (*LUM_OptimizeTransformProc2)(LUMTransform** optimized, LUMTransform* transform,
+                                                const LUMOptionList* options);
+
 /* Transforms that need no profile */
 
 /* Changes nothing but the packing. "uSpc" for any space but "XYZ ", "Lab ", "RGB ", "GRAY", "CMYK", "YCbr",

@@ -21,8 +21,6 @@ static_assert(offsetof(LUMToningCurve, lastInput) == 8);
 static_assert(sizeof(void*) != 4 ||
               (offsetof(LUMToningParams, curves) == 12 && sizeof(LUMToningParams) == 60));
 
-constexpr TransformEnd kRGBEnd = {"RGB "_code};
-
 // One "fRGB" pixel; by default black.
 struct FloatRGB {
   float filler = 0;

@@ -13,7 +13,6 @@
 namespace lum {
 namespace {
 
-constexpr TransformEnd kCMYKEnd = {"CMYK"_code};
 constexpr uint32_t kAllInks = kLUMCyanChannel | kLUMMagentaChannel | kLUMYellowChannel | kLUMBlackChannel;
 
 using WordPixel = std::array<uint16_t, 4>;

@@ -28,6 +28,9 @@ struct TransformEnd {
 };
 
 inline constexpr TransformEnd kGrayEnd = {"GRAY"_code};
+inline constexpr TransformEnd kRGBEnd = {"RGB "_code};
+inline constexpr TransformEnd kCMYKEnd = {"CMYK"_code};
+inline constexpr TransformEnd kLabEnd = {"Lab "_code};
 inline constexpr TransformEnd kFlatXYZEnd = {"XYZ "_code, true};
 
 // The sample size in which a transform prefers to work.

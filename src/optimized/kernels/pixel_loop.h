@@ -1,10 +1,12 @@
 // The pixels of the integer fast paths, and the loop that their portable kernels share.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 
 #include "frame/byte_order.h"
@@ -34,6 +36,14 @@ uint32_t ChannelBits(Pixel8 pixel) {
 template <int kChannels>
 uint64_t ChannelBits(Pixel16 pixel) {
   return std::bit_cast<uint64_t>(pixel) >> 16 * (4 - kChannels);
+}
+
+// Between the same channel of two pixels.
+template <int kChannels>
+int LargestDifference(Pixel16 a, Pixel16 b) {
+  int largest = 0;
+  for (int i = 4 - kChannels; i < 4; ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+  return largest;
 }
 
 // Computes one result for each run of equal pixels. A 16-bit result keeps the filler that the destination
