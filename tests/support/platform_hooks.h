@@ -1,11 +1,14 @@
 // The platform hooks of the test programs, and the temporary files that they name.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace lum::test {
@@ -28,6 +31,21 @@ class TemporaryFolder {
 std::filesystem::path WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 void SetModificationTime(const std::filesystem::path& path, int64_t secondsSince1970);
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+
+// While it lives, no file of this process grows beyond `room` bytes.
+class FullDisk {
+ public:
+  explicit FullDisk(uint32_t room);
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  ~FullDisk();
+
+ private:
+  rlimit oldLimit_;
+};
 
 // The hooks name nothing, as the shipped ones do, except while one of these lives. Then the maker's folders
 // are "user/" and "shared/" in a temporary folder, the system's the same two inside "system/", and the

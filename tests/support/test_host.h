@@ -103,5 +103,9 @@ class Owned {
 using OwnedString = Owned<LUMString, &LUMSuites::UnReferenceString>;
 using OwnedProfile = Owned<LUMProfile, &LUMSuites::UnReferenceProfile>;
 using OwnedTransform = Owned<LUMTransform, &LUMSuites::UnReferenceTransform>;
+using OwnedProfileList = Owned<LUMProfileList, &LUMSuites::UnReferenceProfileList>;
+using OwnedSettings = Owned<LUMSettings, &LUMSuites::UnReferenceSettings>;
+using OwnedPresetList = Owned<LUMPresetList, &LUMSuites::UnReferencePresetList>;
+using OwnedApplication = Owned<LUMApplication, &LUMSuites::UnRegisterApplication>;
 
 }  // namespace lum::test

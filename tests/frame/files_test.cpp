@@ -1,0 +1,111 @@
+#include <string>
+
+#include "frame/files/file.h"
+#include "frame/files/folder.h"
+#include "frame/procedure.h"
+#include "support/library_test.h"
+
+namespace lum::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+Path PathOf(const std::string& text) { return HostPath(text.c_str()); }
+
+LUMResult CodeOf(const auto& work) {
+  return ResultOf(work, [] {});
+}
+
+TEST(Paths, HoldAtMost255Characters) {
+  EXPECT_FALSE(Path::From(nullptr));
+  EXPECT_FALSE(Path::From(std::string(256, 'a').c_str()));
+  Path path = PathOf(std::string(254, 'a'));
+  EXPECT_FALSE(path.Append("bc"));
+  EXPECT_TRUE(path.Append("b"));
+  EXPECT_FALSE(path.Append("c"));
+  EXPECT_EQ(path.View(), std::string(254, 'a') + "b");
+  EXPECT_EQ(Path::From(path.CString()), path);
+}
+
+TEST(Paths, ExtensionIsTheTextAfterTheLastDot) {
+  for (const char* path : {"Photo.icc", "a.b/Photo.ICC", "Photo.pf.IcC", ".icc"})
+    EXPECT_TRUE(PathOf(path).HasExtension("ICC")) << path;
+  for (const char* path : {"Photo.icc2", "Photo.ic", "icc", "Photo.icc.old", "a.icc/Photo"})
+    EXPECT_FALSE(PathOf(path).HasExtension("ICC")) << path;
+}
+
+TEST(Files, ShortReadFillsWithZeros) {
+  const TemporaryFolder folder;
+  EXPECT_CODE(CodeOf([&] { InputFile missing(PathOf(folder / "missing")); }), "fnf ");
+  InputFile file(PathOf(WriteFile(folder / "six", Bytes{1, 2, 3, 4, 5, 6})));
+  EXPECT_EQ(file.ReadU16(), 0x0102);
+  Bytes rest(7, 0xFF);
+  EXPECT_CODE(CodeOf([&] { file.Read(rest); }), "eof ");
+  EXPECT_EQ(rest, (Bytes{3, 4, 5, 6, 0, 0, 0}));
+  EXPECT_EQ(file.ReadU32(), 0x03040506U);
+  file.Seek(UINT32_MAX - 1);
+  EXPECT_FALSE(file.ReadPadded(rest));
+}
+
+TEST(Files, FailedReplacementLeavesTheTargetAndNothingElse) {
+  const TemporaryFolder folder;
+  const auto replace = [&](const char* target) {
+    return CodeOf([&] {
+      OutputFile output(PathOf(folder / "new"));
+      output.WriteU32(0x01020304);
+      output.CloseAndReplace(PathOf(folder / target));
+    });
+  };
+  WriteFile(folder / "file", Bytes{9});
+  fs::create_directory(folder / "folder");
+
+  EXPECT_CODE(replace("folder"), "flck");
+  // The write is buffered, so only the close can tell.
+  EXPECT_CODE((FullDisk(2), replace("file")), "eof ");
+  EXPECT_EQ(NamesIn(folder / ""), (std::vector<std::string>{"file", "folder"}));
+  EXPECT_EQ(ReadFile(folder / "file"), Bytes{9});
+
+  EXPECT_OK(replace("file"));
+  EXPECT_EQ(ReadFile(folder / "file"), (Bytes{1, 2, 3, 4}));
+  EXPECT_CODE(CodeOf([&] { OutputFile output(PathOf(folder / "missing/new")); }), "io  ");
+}
+
+TEST(Folders, AreCreatedOnRequestWithSearchPermission) {
+  const TemporaryFolder folder;
+  EXPECT_FALSE(Subfolder(PathOf(folder / ""), "new", IfMissing::kFail));
+  EXPECT_EQ(Subfolder(PathOf(folder / ""), "new", IfMissing::kCreate), PathOf(folder / "new/"));
+  EXPECT_EQ(fs::status(folder / "new").permissions() & fs::perms::owner_all, fs::perms::owner_all);
+  WriteFile(folder / "file", {});
+  EXPECT_FALSE(Subfolder(PathOf(folder / ""), "file", IfMissing::kCreate));
+}
+
+using FolderWalks = LibraryTest;
+
+TEST_F(FolderWalks, ReportEachReachableFileOnceWithItsDate) {
+  const TemporaryFolder folder;
+  SetModificationTime(WriteFile(folder / "inner/file", {}), 1'000'000'000);
+  WriteFile(folder / "skipped/file", {});
+  WriteFile(folder / std::string(250, 'n'), {});
+  fs::create_symlink("nowhere", folder / "dangling");
+
+  std::vector<DirectoryEntry> found;
+  const auto note = [&](const DirectoryEntry& entry) { found.push_back(entry); };
+  FolderWalk walk(Root());
+  walk.ForEachFile(PathOf(folder / "inner/"), note);
+  walk.ForEachFile(PathOf(folder / ""), note, PathOf(folder / "skipped/"));
+  walk.ForEachFile(PathOf(folder / "missing/"), note);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_EQ(found[0].path, PathOf(folder / "inner/file"));
+  EXPECT_EQ(found[0].date, (DateTime{2001, 9, 9, 1, 46, 40}));
+}
+
+TEST_F(FolderWalks, EnterAtMost250Folders) {
+  const TemporaryFolder folder;
+  for (int i = 0; i < 252; ++i) WriteFile(folder / std::to_string(i) / "file", {});
+  int files = 0;
+  FolderWalk(Root()).ForEachFile(PathOf(folder / ""), [&](const DirectoryEntry&) { ++files; });
+  EXPECT_EQ(files, 249);  // the top folder counts too
+}
+
+}  // namespace
+}  // namespace lum::test
