@@ -109,7 +109,7 @@ ProfileTraits ProfileTraits::Of(const LUMProfile& profile) {
 }
 
 ProfileCacheRecord ProfileCacheRecord::Describe(LUMGlobals& root, const ProfileFile& file) {
-  const ProfileRef profile = ProfileFromFile(root, file.path.View());
+  const ProfileRef profile = ProfileFromFile(root, file.path);
   const uint32_t descSize = profile->TagSize("desc"_code);
   Require(descSize != 0, "bPro"_code);
   ProfileCacheRecord record = {.file = file,

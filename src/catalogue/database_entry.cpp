@@ -32,7 +32,7 @@ LUMDatabaseEntry LUMDatabaseEntry::FromBuiltIn(LUMGlobals& root, Code code, bool
 ProfileRef LUMDatabaseEntry::Open(LUMGlobals& root) const {
   // Opening calls the host, which may release the catalogue and this entry with it.
   const Path path = file.path;
-  return IsBuiltIn() ? ProfileFromBuiltInCode(root, builtInCode) : ProfileFromFile(root, path.View());
+  return IsBuiltIn() ? ProfileFromBuiltInCode(root, builtInCode) : ProfileFromFile(root, path);
 }
 
 }  // namespace lum

@@ -29,7 +29,7 @@ ProfileRef FindProfileByID(LUMGlobals& root, const ProfileIdentifier& id) {
 
 ProfileRef SystemProfileFromCode(LUMGlobals& root, Code code) {
   const std::optional<Path> path = PlatformSystemProfile(code);
-  return path ? ProfileFromFile(root, path->View()) : nullptr;
+  return path ? ProfileFromFile(root, *path) : nullptr;
 }
 
 ProfileRef FindProfileByCode(LUMGlobals& root, Code code) {
