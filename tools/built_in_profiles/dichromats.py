@@ -12,7 +12,7 @@ GAMMA = 563 / 256
 RGB_TO_CONES = Affine(
     ((17.8824, 43.5161, 4.11935), (3.45565, 27.1554, 3.86714), (0.0299566, 0.184309, 1.46709))
 )
-NOTICE = f"{icc.copyright_line(2008)}. It simulates dichromats by the model of Vienot, Brettel and Mollon, of 1999."
+CREDIT = "It simulates dichromats by the model of Vienot, Brettel and Mollon, of 1999."
 
 
 def simulation(name, reduction):
@@ -21,13 +21,15 @@ def simulation(name, reduction):
     straight = [icc.IDENTITY_CURVE] * 3
     tags = {
         "desc": icc.localized(name),
-        "cprt": icc.localized(NOTICE),
+        "cprt": icc.localized(f"{icc.copyright_line(2008)}. {CREDIT}"),
         "wtpt": icc.xyz(*D50),
         "A2B0": icc.lookup("mAB ", straight, to_pcs @ as_seen, [icc.parametric_curve(0, GAMMA)] * 3),
         "B2A0": icc.lookup("mBA ", straight, to_pcs.inverse(), [icc.parametric_curve(0, 1 / GAMMA)] * 3),
     }
     date = (2008, 1, 25, 2, 47, 22)
-    return icc.profile(tags, version=(4, 2), kind="spac", space="RGB ", date=date, intent=1, platform=icc.NO_CODE)
+    return icc.profile(
+        tags, version=(4, 2), kind="spac", space="RGB ", date=date, intent=1, platform=icc.NO_CODE
+    )
 
 
 def protanopia():

@@ -110,7 +110,7 @@ def clut(nodes, size=2):
 
 
 def lookup(tag_type, b, matrix=None, m=None, table=None, a=None, outputs=3):
-    """An "mAB " or "mBA " tag of three inputs. `a`, `m` and `b` are lists of curves; `matrix` is an Affine."""
+    """An "mAB " or "mBA " tag of three inputs, from lists of curves, an Affine and a `clut`."""
 
     def curves(elements):
         return elements and b"".join(map(padded, elements))
