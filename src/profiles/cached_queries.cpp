@@ -26,17 +26,12 @@ bool ZeroIsLighterThanFull(LUMProfile& profile, Code packing) {
 
 bool IsZeroWhite(LUMProfile& profile) {
   switch (profile.ColorSpace()) {
-    case "CMYK"_code:
-      return true;
-    case "GRAY"_code:
-      return profile.IsInvertedGrayCached({});
+    case "CMYK"_code: return true;
+    case "GRAY"_code: return profile.IsInvertedGrayCached({});
     case "YCbr"_code:
-    case "3CLR"_code:
-      return ZeroIsLighterThanFull(profile, "pABC"_code);
-    case "4CLR"_code:
-      return ZeroIsLighterThanFull(profile, "ABCD"_code);
-    default:
-      return false;
+    case "3CLR"_code: return ZeroIsLighterThanFull(profile, "pABC"_code);
+    case "4CLR"_code: return ZeroIsLighterThanFull(profile, "ABCD"_code);
+    default: return false;
   }
 }
 

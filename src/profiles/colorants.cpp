@@ -50,14 +50,10 @@ bool ReadColorantTable(const LUMProfile& profile, LUMColorantList& list) {
 // Null for a channel that has only a number.
 const char* ChannelName(Code space, uint32_t channel) {
   switch (space) {
-    case "GRAY"_code:
-      return "Gray";
-    case "RGB "_code:
-      return std::array{"Red", "Green", "Blue"}[channel];
-    case "CMYK"_code:
-      return std::array{"Cyan", "Magenta", "Yellow", "Black"}[channel];
-    default:
-      return nullptr;
+    case "GRAY"_code: return "Gray";
+    case "RGB "_code: return std::array{"Red", "Green", "Blue"}[channel];
+    case "CMYK"_code: return std::array{"Cyan", "Magenta", "Yellow", "Black"}[channel];
+    default: return nullptr;
   }
 }
 
@@ -72,15 +68,10 @@ void NameColorant(LUMColorant& colorant, Code space, uint32_t channel) {
 // The 8-bit packing in which 255 is a channel's full strength.
 Code StrengthPacking(Code space) {
   switch (space) {
-    case "GRAY"_code:
-      return "g8w0"_code;
-    case "RGB "_code:
-      return "rgb "_code;
-    case "CMYK"_code:
-      return "cmyw"_code;
-    default:
-      Require(space << 8 == "CLR\0"_code, "uSpc"_code);
-      return (space & 0xFF000000) | "\0clr"_code;
+    case "GRAY"_code: return "g8w0"_code;
+    case "RGB "_code: return "rgb "_code;
+    case "CMYK"_code: return "cmyw"_code;
+    default: Require(space << 8 == "CLR\0"_code, "uSpc"_code); return (space & 0xFF000000) | "\0clr"_code;
   }
 }
 

@@ -54,15 +54,12 @@ void StampProfileID(std::span<uint8_t> profile) {
 
 uint32_t ColorSpaceChannels(Code space) {
   switch (space) {
-    case "GRAY"_code:
-      return 1;
+    case "GRAY"_code: return 1;
     case "RGB "_code:
     case "Lab "_code:
     case "XYZ "_code:
-    case "YCbr"_code:
-      return 3;
-    case "CMYK"_code:
-      return 4;
+    case "YCbr"_code: return 3;
+    case "CMYK"_code: return 4;
   }
   // "2CLR" to "FCLR" begin with their count as a hexadecimal digit.
   Require(space << 8 == "CLR\0"_code, "bPro"_code);

@@ -36,7 +36,8 @@ Color Convert(const ProfileRef& source, const ProfileRef& destination, const Col
   alignas(8) std::array<uint16_t, 4> in{};
   alignas(8) std::array<uint16_t, 4> out{};
   for (size_t i = 0; i < 3; ++i) in[i + 1] = static_cast<uint16_t>(std::lround(color[i] * 32768));
-  EXPECT_OK(lum.ApplyTransform(transform, in.data(), out.data(), 1, PackingOf(source), PackingOf(destination), nullptr));
+  EXPECT_OK(lum.ApplyTransform(transform, in.data(), out.data(), 1, PackingOf(source), PackingOf(destination),
+                               nullptr));
   return {out[1] / 32768.0, out[2] / 32768.0, out[3] / 32768.0};
 }
 
@@ -125,8 +126,9 @@ TEST_F(BuiltInProfiles, DotGainsRiseSmoothlyThroughTheirPoints) {
 }
 
 TEST_F(BuiltInProfiles, EncodingsOfSRGBKeepItsColours) {
-  const std::pair<Color, Color> colors[] = {{{1, 1, 1}, kWhite}, {{0, 0, 0}, {}},    {{1, 0, 0}, kRed},
-                                            {{0, 1, 0}, kGreen}, {{0, 0, 1}, kBlue}, {{0.5, 0.5, 0.5}, kMidGray}};
+  const std::pair<Color, Color> colors[] = {{{1, 1, 1}, kWhite}, {{0, 0, 0}, {}},
+                                            {{1, 0, 0}, kRed},   {{0, 1, 0}, kGreen},
+                                            {{0, 0, 1}, kBlue},  {{0.5, 0.5, 0.5}, kMidGray}};
   const struct {
     ProfileRef profile;
     Color (*encode)(const Color& srgb);

@@ -85,7 +85,8 @@ TEST_P(ProfileEditing, GivesAFreshIDUnlessVersion2HasNone) {
     header.date[0] = 2020;
     const Bytes redated = BytesOf(WithHeader(profile, header));
     EXPECT_EQ(DigestOf(redated), DigestOf(Patched(c.bytes, 24, 2020 << 16 | 2)));
-    for (const Bytes& edited : {redated, Edited(c.bytes, "more"_code, Noise(5)), Edited(c.bytes, "wtpt"_code, {})}) {
+    for (const Bytes& edited :
+         {redated, Edited(c.bytes, "more"_code, Noise(5)), Edited(c.bytes, "wtpt"_code, {})}) {
       EXPECT_EQ(IDField(edited), c.stamped ? DigestOf(edited) : ProfileIdentifier{});
     }
   }
@@ -98,14 +99,16 @@ TEST_P(ProfileEditing, RefusesAHeaderOfAnotherLayout) {
   headers[1].signature = 0;
   headers[2].reserved[27] = 1;
   LUMProfile* out = profile;
-  for (const LUMProfileHeader& header : headers) EXPECT_CODE(lum.SetProfileHeader(&out, profile, &header), "parm");
+  for (const LUMProfileHeader& header : headers)
+    EXPECT_CODE(lum.SetProfileHeader(&out, profile, &header), "parm");
   EXPECT_EQ(out, profile.Get());
   EXPECT_CODE(lum.SetProfileHeader(&out, profile, nullptr), "parm");
   EXPECT_EQ(out, nullptr);
 }
 
 TEST_P(ProfileEditing, AddsRemovesAndReplacesTags) {
-  const IccProfile source{.tags = {{"aaaa"_code, Noise(9)}, {"bbbb"_code, Noise(13)}, {"cccc"_code, Noise(6)}}};
+  const IccProfile source{
+      .tags = {{"aaaa"_code, Noise(9)}, {"bbbb"_code, Noise(13)}, {"cccc"_code, Noise(6)}}};
   const Bytes bytes = source.Build();
   EXPECT_EQ(Edited(bytes, "AAAA"_code, Noise(5)), IccProfile(source).Set("AAAA"_code, Noise(5)).Build());
   for (Code signature : {"aaaa"_code, "bbbb"_code, "cccc"_code}) {

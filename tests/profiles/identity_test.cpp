@@ -23,11 +23,15 @@ bool AreEqual(const Bytes& a, const Bytes& b) {
 TEST_P(ProfileTags, AreReadOnceForAllWhoShareThem) {
   // The type of the second tag straddles two of the chunks in which tags are read.
   const Bytes table = TagOfType("mft2"_code).Append(Noise(9000));
-  Bytes bytes = IccProfile{.tags = {{"fill"_code, Bytes(7000)}, {"A2B0"_code, {}}, {"A2B1"_code, {}},
-                                    {"A2B2"_code, Bytes(12000)}}}.Build();
+  Bytes bytes = IccProfile{.tags = {{"fill"_code, Bytes(7000)},
+                                    {"A2B0"_code, {}},
+                                    {"A2B1"_code, {}},
+                                    {"A2B2"_code, Bytes(12000)}}}
+                    .Build();
   std::ranges::copy(table, &bytes[8190]);
   for (size_t entry : {1, 2, 3}) {
-    bytes = Patched(Patched(bytes, OffsetField(entry), 8190), SizeField(entry), entry == 2 ? 8 : table.size());
+    bytes =
+        Patched(Patched(bytes, OffsetField(entry), 8190), SizeField(entry), entry == 2 ? 8 : table.size());
   }
   const ProfileRef profile = ProfileFromMemoryCopy(Root(), bytes);
 
@@ -41,8 +45,8 @@ TEST_P(ProfileTags, AreReadOnceForAllWhoShareThem) {
 
 TEST_P(ProfileTags, UnderFourBytesHaveNoTypeButAChecksum) {
   const Bytes stub = {'d', 'e', 's'};
-  const ProfileRef profile = ProfileFromMemoryCopy(
-      Root(), IccProfile{.tags = {{"stub"_code, stub}, {"void"_code, {}}}}.Build());
+  const ProfileRef profile =
+      ProfileFromMemoryCopy(Root(), IccProfile{.tags = {{"stub"_code, stub}, {"void"_code, {}}}}.Build());
   EXPECT_EQ(profile->TagType("stub"_code), 0u);
   EXPECT_EQ(profile->TagCRC("stub"_code), Crc32(stub));
   EXPECT_EQ(profile->TagType("void"_code), 0u);
@@ -66,8 +70,9 @@ TEST_P(ProfileIdentity, FingerprintTakesSignaturesInSignedOrder) {
   constexpr Code kNegative = 0x80000001;
   const Bytes bytes = GrayProfile().Set(kNegative, Noise(5)).Build();
   Crc32Context expected;
-  for (uint32_t word : {0x02100000u, "mntr"_code, "GRAY"_code, "XYZ "_code, 0xF6D6u, 0x10000u, 0xD32Du, kNegative,
-                        Crc32(Noise(5)), "kTRC"_code, Crc32(GammaTag(2.2)), "wtpt"_code, Crc32(D50Tag())}) {
+  for (uint32_t word :
+       {0x02100000u, "mntr"_code, "GRAY"_code, "XYZ "_code, 0xF6D6u, 0x10000u, 0xD32Du, kNegative,
+        Crc32(Noise(5)), "kTRC"_code, Crc32(GammaTag(2.2)), "wtpt"_code, Crc32(D50Tag())}) {
     expected.UpdateWord(word);
   }
   EXPECT_EQ(FingerprintOf(bytes), expected.Final());

@@ -228,7 +228,9 @@ TEST_F(ProfileFiles, TakeThePlaceOfLargeEqualBuffers) {
   WriteFile(platform / "shared/Color/Profiles/small.icc", small);
   WriteFile(platform / "shared/Color/Profiles/large.icc", large);
 
-  const auto isInstalled = [](const Bytes& bytes) { return OpenProfile(bytes).Get()->GetFileName().has_value(); };
+  const auto isInstalled = [](const Bytes& bytes) {
+    return OpenProfile(bytes).Get()->GetFileName().has_value();
+  };
   EXPECT_TRUE(isInstalled(large));
   EXPECT_FALSE(isInstalled(small));
   EXPECT_FALSE(isInstalled(Patched(large, 8192, 0))) << "the same name, other content";

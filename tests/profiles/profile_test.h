@@ -71,7 +71,7 @@ class EitherStorageTest : public LibraryTest, public ::testing::WithParamInterfa
   EitherStorageTest() : LibraryTest({.scratchBlockSize = GetParam()}) {}
 };
 
-#define RUN_OVER_EITHER_STORAGE(suite)                             \
+#define RUN_OVER_EITHER_STORAGE(suite)                          \
   INSTANTIATE_TEST_SUITE_P(, suite, ::testing::Values(0u, 50u), \
                            [](const auto& run) { return run.param == 0 ? "InMemory" : "Paged"; })
 

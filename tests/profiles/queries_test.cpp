@@ -68,12 +68,12 @@ TEST_F(ProfileQueries, CapabilitiesFollowClassAndTags) {
 }
 
 TEST_F(ProfileQueries, CountsChannels) {
-  const std::pair<Code, uint32_t> cases[] = {{"GRAY"_code, 1}, {"YCbr"_code, 3},  {"CMYK"_code, 4},
-                                             {"2CLR"_code, 2}, {"9CLR"_code, 9},  {"ACLR"_code, 10},
+  const std::pair<Code, uint32_t> cases[] = {{"GRAY"_code, 1}, {"YCbr"_code, 3}, {"CMYK"_code, 4},
+                                             {"2CLR"_code, 2}, {"9CLR"_code, 9}, {"ACLR"_code, 10},
                                              {"FCLR"_code, 15}};
-  for (const auto& [space, channels] : cases) EXPECT_EQ(ColorSpaceChannels(space), channels);
+  for (const auto& [space, channels] : cases) EXPECT_EQ(ICCSpaceChannelCount(space), channels);
   for (Code space : {"1CLR"_code, ":CLR"_code, "GCLR"_code, "3clr"_code, "HSV "_code}) {
-    EXPECT_THROW(ColorSpaceChannels(space), LUMException) << CodeText(space);
+    EXPECT_THROW(ICCSpaceChannelCount(space), LUMException) << CodeText(space);
   }
 }
 
@@ -134,8 +134,8 @@ TEST_F(ProfileQueries, ColorantsComeFromATableThatFits) {
   ExpectColorants(gray.Set("clrt"_code, table(1, 5819, 6035, 4978)), {{cutName, 128, 128, 128}});
   gray.pcs = "Lab "_code;
   ExpectColorants(gray.Set("clrt"_code, table(1, 257 * 40, 257 * 50, 257 * 60)), {{cutName, 40, 50, 60}});
-  for (const Bytes& unfit : {Bytes(table(2, 0, 0, 0).Zeros(38)), Bytes(TagOfType("clrt"_code).U32(1).Zeros(37)),
-                             Bytes(TagOfType("clrt"_code))}) {
+  for (const Bytes& unfit : {Bytes(table(2, 0, 0, 0).Zeros(38)),
+                             Bytes(TagOfType("clrt"_code).U32(1).Zeros(37)), Bytes(TagOfType("clrt"_code))}) {
     ExpectColorants(gray.Set("clrt"_code, unfit), {{"Gray", 0, 128, 128}});
   }
 }
@@ -143,10 +143,13 @@ TEST_F(ProfileQueries, ColorantsComeFromATableThatFits) {
 TEST_F(ProfileQueries, ColorantsAreOtherwiseMeasured) {
   // The primaries of sRGB are L*a*b* (54.3, 80.8, 69.9), (87.8, -79.3, 81.0) and (29.6, 68.3, -112.0).
   ExpectColorants(MatrixProfile(), {{"Red", 138, 209, 198}, {"Green", 224, 49, 209}, {"Blue", 75, 196, 16}});
-  ExpectColorants(Ramp("CMYK"_code, 4, 0xFF00, 0x3300),
-                  {{"Cyan", 51, 128, 128}, {"Magenta", 255, 128, 128}, {"Yellow", 255, 128, 128}, {"Black", 255, 128, 128}});
-  ExpectColorants(Ramp("3CLR"_code, 3, 0xFF00, 0x3300),
-                  {{"Colorant 1", 51, 128, 128}, {"Colorant 2", 255, 128, 128}, {"Colorant 3", 255, 128, 128}});
+  ExpectColorants(Ramp("CMYK"_code, 4, 0xFF00, 0x3300), {{"Cyan", 51, 128, 128},
+                                                         {"Magenta", 255, 128, 128},
+                                                         {"Yellow", 255, 128, 128},
+                                                         {"Black", 255, 128, 128}});
+  ExpectColorants(
+      Ramp("3CLR"_code, 3, 0xFF00, 0x3300),
+      {{"Colorant 1", 51, 128, 128}, {"Colorant 2", 255, 128, 128}, {"Colorant 3", 255, 128, 128}});
 
   LUMColorantList list{};
   EXPECT_CODE(lum.ProfileColorants(Open(OfClass("link"_code, MatrixProfile())).Get(), &list), "bPro");

@@ -82,7 +82,8 @@ TEST_P(ProfileTexts, DescriptionComesFromThePartThatCanBeTrusted) {
 TEST_P(ProfileTexts, TranslationsCountOnlyWhileTheyAgreeWithTheDescription) {
   const auto german = [](const IccProfile& profile) {
     const LUMStringRef description = OpenProfile(profile.Build()).Get()->Description();
-    return std::u16string(description->Texts().FindVariant(TwoLetters("de"), TwoLetters("DE")).value_or(u"none"));
+    return std::u16string(
+        description->Texts().FindVariant(TwoLetters("de"), TwoLetters("DE")).value_or(u"none"));
   };
   const Bytes agreeing = MLUCTag({{"enUS"_code, u"Test Gray"}, {"deDE"_code, u"Testgrau"}});
   const Bytes stale = MLUCTag({{"enUS"_code, u"Old Gray"}, {"deDE"_code, u"Altgrau"}});

@@ -85,7 +85,7 @@ def localized(words):
 
 
 def copyright_line(year):
-    return f"Copyright {year} The LUM project developers"
+    return f"Copyright {year} Orvel. All rights reserved"
 
 
 def curve(values):
