@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 
+#include "pixels/packing.h"
 #include "profiles/built_in.h"
 #include "profiles/profile.h"
 #include "profiles/tag_stream.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pixels/packing.h"
+
 namespace lum {
 namespace {
 
@@ -52,21 +54,10 @@ void StampProfileID(std::span<uint8_t> profile) {
   std::ranges::copy(digest.Final(), &profile[offsetof(LUMProfileHeader, id)]);
 }
 
-uint32_t ColorSpaceChannels(Code space) {
-  switch (space) {
-    case "GRAY"_code: return 1;
-    case "RGB "_code:
-    case "Lab "_code:
-    case "XYZ "_code:
-    case "YCbr"_code: return 3;
-    case "CMYK"_code: return 4;
-  }
-  // "2CLR" to "FCLR" begin with their count as a hexadecimal digit.
-  Require(space << 8 == "CLR\0"_code, "bPro"_code);
-  const uint32_t digit = space >> 24;
-  if (digit >= '2' && digit <= '9') return digit - '0';
-  Require(digit >= 'A' && digit <= 'F', "bPro"_code);
-  return digit - 'A' + 10;
+uint32_t ICCSpaceChannelCount(Code space) {
+  const uint32_t channels = ColorSpaceChannels(space);
+  Require(channels != 0, "bPro"_code);
+  return channels;
 }
 
 }  // namespace lum
