@@ -1,0 +1,11 @@
+// These replace portable kernels by forms that give the same bytes.
+#pragma once
+
+#include "pixels/fast_path_slots.h"
+
+namespace lum::avx2 {
+
+void InstallGridKernels(FastPathSlots& slots);
+void InstallMatrixKernels(FastPathSlots& slots);
+
+}  // namespace lum::avx2
