@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 
 #include "engine/steps/curve_step.h"
@@ -10,11 +11,26 @@
 
 namespace lum {
 
-// A simplified pipeline sorted into fixed slots, for code that reads its structure instead of running it.
-class DecomposedPipeline {
- public:
-  using CurveSet = std::array<ICCStep1DTable*, 4>;  // by channel
+using CurveSet = std::array<ICCStep1DTable*, 4>;  // by channel
 
+// The stages of a pipeline, in the order in which they apply. Any may be null.
+struct PipelineSlots {
+  // As a StepSequence.
+  std::array<const ICCEngineStep*, 20> InOrder() const;
+
+  CurveSet curves1{};
+  ICCStep3by4Matrix* matrix1 = nullptr;
+  CurveSet curves2{};
+  ICCEngineStep* table = nullptr;  // a lookup table or a copy step
+  CurveSet curves3{};
+  ICCStep3by4Matrix* matrix2 = nullptr;
+  CurveSet curves4{};
+  ICCStep3by4Matrix* matrix3 = nullptr;
+};
+
+// A simplified pipeline sorted into fixed slots, for code that reads its structure instead of running it.
+class DecomposedPipeline : public PipelineSlots {
+ public:
   // Takes over the steps and fills the slots; "gen " if they do not fit.
   DecomposedPipeline(LUMGlobals& root, Code input, Code output, const FixedXYZ& pcsWhite, ICCStepList steps);
 
@@ -29,6 +45,8 @@ class DecomposedPipeline {
     steps_.Append(std::move(step));
     return kept;
   }
+
+  void ClearSlots() { static_cast<PipelineSlots&>(*this) = {}; }
 
   // Makes every curve rise, and has the matrix or table beside it make up for that.
   void NormalizeCurveDirections();
@@ -57,16 +75,6 @@ class DecomposedPipeline {
   Code inputSpace;
   Code outputSpace;
   FixedXYZ white;  // of the connection space
-
-  // The slots, in the order in which they apply. Any may be null.
-  CurveSet curves1{};
-  ICCStep3by4Matrix* matrix1 = nullptr;
-  CurveSet curves2{};
-  ICCEngineStep* table = nullptr;  // a lookup table or a copy step
-  CurveSet curves3{};
-  ICCStep3by4Matrix* matrix2 = nullptr;
-  CurveSet curves4{};
-  ICCStep3by4Matrix* matrix3 = nullptr;
 
  private:
   void Fill(ICCEngineStep& step);
