@@ -46,6 +46,16 @@ KernelTable MakeTable() {
   AddRepackKernels(table);
   AddGeneralBufferKernels(table);
   AddMixerKernels(table);
+  if (kSet == InstructionSet::kAVX2) {
+    avx2::AddMatrixKernels(table);
+    avx2::AddCurveKernels(table);
+    avx2::AddClutKernels(table);
+    avx2::AddUnpackKernels(table);
+    avx2::AddPackKernels(table);
+    avx2::AddRunKernels(table);
+    avx2::AddRepackKernels(table);
+    avx2::AddGeneralBufferKernels(table);
+  }
   table.fastPath = FastPathKernels(kSet);
 
   table.stepClut = kBound<kSet, StepClut>;

@@ -15,6 +15,13 @@ constexpr uint32_t DrawDither(uint32_t& seed) {
   return seed = sum >= kDitherModulus ? sum - kDitherModulus : sum;
 }
 
+// The multiplier that makes so many draws at once.
+constexpr uint32_t DitherMultiplier(uint32_t draws) {
+  uint32_t seed = 1;
+  while (draws--) DrawDither(seed);
+  return seed;
+}
+
 // The draw takes the place of the rounding term. The 128 words at either end are stretched twofold, so that
 // the outer 64 give 0 or 255 whatever is drawn.
 constexpr uint8_t Dither15To8(uint32_t word, uint32_t draw) {

@@ -16,6 +16,18 @@ void AddRepackKernels(KernelTable& table);
 void AddGeneralBufferKernels(KernelTable& table);
 void AddMixerKernels(KernelTable& table);
 
+// Each of these replaces the hot kernels of a family that is already in the table.
+namespace avx2 {
+void AddMatrixKernels(KernelTable& table);
+void AddCurveKernels(KernelTable& table);
+void AddClutKernels(KernelTable& table);
+void AddUnpackKernels(KernelTable& table);
+void AddPackKernels(KernelTable& table);
+void AddRunKernels(KernelTable& table);
+void AddRepackKernels(KernelTable& table);
+void AddGeneralBufferKernels(KernelTable& table);
+}  // namespace avx2
+
 // The kernels that call others, with the table that those are taken from.
 void StepClut(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
               const ClutRecord& clut);

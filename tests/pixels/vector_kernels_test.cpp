@@ -1,0 +1,222 @@
+// Each test runs the same call on both tables. Buffers are exactly as large as the call needs, so that the
+// address sanitizer sees any access beyond them.
+#include "pixels/kernel_test.h"
+
+namespace lum::test {
+namespace {
+
+class VectorKernels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (BestInstructionSet() != InstructionSet::kAVX2) GTEST_SKIP() << "the processor has no AVX2";
+  }
+
+  template <class Call>
+  static bool Agree(Call call) {
+    return call(Portable()) == call(Kernels(InstructionSet::kAVX2));
+  }
+
+  // Every tail length, and more than a batch.
+  static std::vector<uint32_t> Counts() {
+    std::vector<uint32_t> counts(18);
+    std::iota(counts.begin(), counts.end(), 0);
+    counts.push_back(1029);
+    return counts;
+  }
+
+  // Mostly within 0..1, with ties, values on and beside every kind of edge, and arbitrary bits.
+  Floats WildFloats(size_t count) {
+    constexpr float kEdges[] = {0,         -0.f,      1,          0.5f,      0.25f,      65535 / 32768.f,
+                                -0x1p-11f, -0x1p-12f, kNaN,       kInfinity, -kInfinity, 1e30f,
+                                -1e30f,    0x1p-16f,  0.5f / 255, 2};
+    Floats values = RandomUnitFloats(count, random_);
+    for (float& value : values) {
+      const float edge = kEdges[random_() % std::size(kEdges)];
+      switch (random_() % 12) {
+        case 0:
+        case 1: value = edge; break;
+        case 2: value = std::nextafter(edge, random_() % 2 ? kInfinity : -kInfinity); break;
+        case 3: value = std::bit_cast<float>(static_cast<uint32_t>(random_()) & ~0x00800000u); break;
+        case 4: value = value * 3 - 1; break;
+        case 5: value *= value * value; break;
+      }
+    }
+    return values;
+  }
+
+  Bytes Pixels(size_t size, bool floats) {
+    return floats ? F(WildFloats(size / sizeof(float))) : RandomIntegers<uint8_t>(size, random_);
+  }
+
+  // Which NaN an operation on two of them gives depends on the order that the compiler chose.
+  static Bytes Comparable(Floats values) {
+    std::ranges::replace_if(
+        values, [](float value) { return std::isnan(value); }, kNaN);
+    return F(values);
+  }
+
+  void ExpectAgreement(const KernelStep& step) {
+    for (uint32_t stride : {4, 16}) {
+      for (uint32_t count : Counts()) {
+        const Floats tile = WildFloats(count * stride);
+        ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+          return Comparable(RunStep(step, tile, stride, kernels));
+        })) << "op "
+            << int(step.op) << ", " << count << " records of " << stride;
+      }
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+TEST_F(VectorKernels, Matrices) {
+  const MatrixBlock matrix{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}},
+                           {0.01f, 0, -0.2f}};
+  for (uint32_t op = 1; op <= 8; ++op) ExpectAgreement({StepOp{op}, matrix});
+}
+
+TEST_F(VectorKernels, Curves) {
+  for (const auto& [op, intervals] :
+       {std::pair{StepOp::kCurveTable2048, 2048u}, {StepOp::kCurveTableN, 4099u}}) {
+    Floats table = Sampled(intervals, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
+    for (uint32_t channel = 0; channel < 4; ++channel) {
+      ExpectAgreement({op, CurveBlock{channel, intervals, table.data()}});
+      std::shuffle(table.begin(), table.end() - 2, random_);
+    }
+  }
+}
+
+TEST_F(VectorKernels, LookupTables) {
+  for (const auto& [space, inputs] : {std::pair{"RGB "_code, 3u}, {"Lab "_code, 3u}, {"CMYK"_code, 4u}}) {
+    for (uint32_t outputs : {1, 3, 4}) {
+      const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * (inputs == 4 ? 2 : 1) * outputs, random_);
+      for (StepOp op : {StepOp::kClut, StepOp::kClampClut})
+        ExpectAgreement({op, ClutRecord{space, 0, inputs, outputs, {5, 3, 9, 2}, grid.data()}});
+    }
+  }
+}
+
+TEST_F(VectorKernels, UnpackingAndPacking) {
+  using U = EngineUnpackCode;
+  using P = EnginePackCode;
+  const struct {
+    U unpack;
+    P pack;
+    uint32_t pixelBytes;
+  } formats[] = {{Unpack15Code(3), Pack15Code(3), 8},
+                 {Unpack15Code(4), Pack15Code(4), 8},
+                 {U::k15CMYKInverted, P::k15CMYKInverted, 8},
+                 {U::kXYZ16, P::kXYZ16, 8},
+                 {U::kFloatRGB, P::kFloatRGB, 16},
+                 {U::kFloatXYZ, P::kFloatXYZ, 16},
+                 {U::kFloatRGBUnclamped, P::kFloatRGB, 16},
+                 {U::kFloatXYZUnclamped, P::kFloatXYZ, 16}};
+  for (const auto& format : formats) {
+    for (uint32_t stride : {4, 8}) {
+      for (uint32_t count : Counts()) {
+        const Bytes pixels = Pixels(count * format.pixelBytes, format.pixelBytes == 16);
+        const Floats tile = WildFloats(count * stride);
+        ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+          std::pair result{tile, pixels};
+          kernels.unpackToTile(pixels.data(), result.first.data(), count, stride, {format.unpack});
+          kernels.packFromTile(result.second.data(), tile.data(), count, stride, format.pack);
+          return std::pair{F(result.first), result.second};
+        })) << "code "
+            << int(format.unpack) << ", " << count << " records of " << stride;
+      }
+    }
+  }
+}
+
+TEST_F(VectorKernels, FindARunWhereverItIs) {
+  for (uint32_t count = 2; count < 9; ++count) {
+    for (uint32_t repeated = 0; repeated < count; ++repeated) {
+      Floats tile(count * 4);
+      for (uint32_t i = 0; i < count; ++i) tile[i * 4 + 3] = static_cast<float>(i - (i && i == repeated));
+      ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+        std::tuple result{tile, Bytes(count, 9), 0u};
+        get<2>(result) = kernels.collapseRuns(get<0>(result).data(), get<1>(result).data(), count, 4);
+        return result;
+      })) << repeated
+          << " of " << count;
+    }
+  }
+}
+
+TEST_F(VectorKernels, Repacking) {
+  const std::pair<PixelPacking, PixelPacking> pairs[] = {
+      {"G15K"_code, "g8k0"_code}, {"PRGB"_code, "prgb"_code}, {"CMYK"_code, "cmyk"_code},
+      {"PLAB"_code, "plab"_code}, {"prgb"_code, "PRGB"_code}, {"fRGB"_code, "prgb"_code},
+      {"fRGB"_code, "PRGB"_code}, {"prgb"_code, "fRGB"_code}, {"PRGB"_code, "fRGB"_code},
+      {"rgb "_code, "prgb"_code}, {"prgb"_code, "rgb "_code}};
+  for (const auto& pair : pairs) {
+    const size_t fromBytes = PackingBytesPerPixel(pair.first), toBytes = PackingBytesPerPixel(pair.second);
+    std::vector<Bytes> sources;
+    for (uint32_t count : Counts()) sources.push_back(Pixels(count * fromBytes, fromBytes == 16));
+    if (fromBytes == 8) sources.push_back(W(EveryWord()));
+    for (const Bytes& source : sources) {
+      const size_t count = source.size() / fromBytes;
+      const Bytes before = Pixels(count * toBytes, false);
+      for (bool dither : {false, true}) {
+        const CallerRounding rounding(dither ? FE_UPWARD : FE_TONEAREST);
+        ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+          ApplyContext context{.ditherSeed = 2147483646};
+          Bytes apart = before, inPlace = source;
+          kernels.repackPixels(source.data(), apart.data(), count, pair.first, pair.second, dither, &context);
+          if (toBytes <= fromBytes)
+            kernels.repackPixels(inPlace.data(), inPlace.data(), count, pair.first, pair.second, dither,
+                                 &context);
+          return std::tuple{apart, inPlace, context.ditherSeed};
+        })) << PairText(pair.first, pair.second)
+            << ", " << count << " pixels";
+      }
+    }
+  }
+}
+
+TEST_F(VectorKernels, GatheringAndScattering) {
+  const struct {
+    PixelPacking packing;
+    uint32_t channels, sampleBytes;
+  } formats[] = {{"prgb"_code, 3, 1}, {"plab"_code, 3, 1}, {"cmyk"_code, 4, 1}, {"PRGB"_code, 3, 2},
+                 {"CMYK"_code, 4, 2}, {"fRGB"_code, 3, 4}, {"fXYZ"_code, 3, 4}};
+  for (const auto& format : formats) {
+    for (int trial = 0; trial < 300; ++trial) {
+      // Mostly interleaved in some order; now and then with gaps, shared places or odd distances.
+      const auto rarely = [&] { return random_() % 10 == 0; };
+      const uint32_t slots = format.channels + random_() % 2, rows = 1 + random_() % 3,
+                     columns = 15 + trial % 9;
+      std::vector<uint32_t> places(rarely() ? slots : format.channels);
+      std::iota(places.begin(), places.end(), 0);
+      std::shuffle(places.begin(), places.end(), random_);
+      if (rarely()) places[0] = places[1];
+      places.resize(format.channels);
+
+      const int32_t step = slots * format.sampleBytes, stride = (columns + random_() % 2) * step;
+      const bool bottomUp = random_() % 2;
+      BufferDescriptor buffer{.flags = format.sampleBytes == 2 || rarely() ? uint32_t(random_()) & 9 : 0};
+      for (uint32_t c = 0; c < format.channels; ++c)
+        buffer.channels[c] = {nullptr, bottomUp ? -stride : stride, step, rarely()};
+      if (format.sampleBytes > 1 && rarely())
+        for (BufferChannel& channel : buffer.channels) ++channel.rowStride;
+
+      const size_t end = (std::ranges::max(places) + 1) * format.sampleBytes;
+      const Bytes stored = Pixels((rows - 1) * stride + (columns - 1) * step + end, false);
+      const Bytes packed = Pixels(rows * columns * 4 * format.sampleBytes, false);
+      ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+        Bytes image = stored, pixels = packed;
+        for (uint32_t c = 0; c < format.channels; ++c)
+          buffer.channels[c].pointer =
+              &image[(bottomUp ? (rows - 1) * stride : 0) + places[c] * format.sampleBytes];
+        const bool gathered = kernels.gatherPixels(buffer, pixels.data(), format.packing, rows, columns);
+        const bool scattered = kernels.scatterPixels(packed.data(), format.packing, buffer, rows, columns);
+        return std::tuple{gathered, scattered, image, pixels};
+      })) << CodeText(format.packing)
+          << ", trial " << trial;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lum::test
