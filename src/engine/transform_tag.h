@@ -16,6 +16,10 @@ uint32_t ICCSpaceChannelCount(Code space);
 // `floatTags` admits the multi-process tags "D2Bx" and "B2Dx".
 Code ChooseTransformTag(LUMProfile& profile, Direction direction, int32_t intent, bool floatTags);
 
+constexpr bool IsFloatTag(Code tag) {
+  return (tag >= "D2B0"_code && tag <= "D2B3"_code) || (tag >= "B2D0"_code && tag <= "B2D3"_code);
+}
+
 // Equal for two profiles whose classes, spaces, illuminants and chosen tags are equal. Never 0.
 uint32_t TransformTagDigest(LUMProfile& profile, Direction direction, int32_t intent, bool floatTags);
 

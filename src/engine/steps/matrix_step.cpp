@@ -6,29 +6,29 @@
 namespace lum {
 namespace {
 
-constexpr int32_t kUnit = 1 << FixedMatrix::kFineShift;
-constexpr FixedMatrix kIdentity = {
-    {{{kUnit, 0, 0}, {0, kUnit, 0}, {0, 0, kUnit}}}, FixedMatrix::kFineShift, {}};
+constexpr int32_t kUnit = 1 << RoundedMatrix::kFineShift;
+constexpr RoundedMatrix kIdentity = {
+    {{{kUnit, 0, 0}, {0, kUnit, 0}, {0, 0, kUnit}}}, RoundedMatrix::kFineShift, {}};
 
 // Matrix3x4::SetFToLab and SetLabToF, which have kernels of their own.
-constexpr FixedMatrix kFToLab = {{{{0, 26843546, 0}, {45197241, -45197241, 0}, {0, 18078897, -18078897}}},
-                                 FixedMatrix::kFineShift,
-                                 {0, 524288, 524288}};
-constexpr FixedMatrix kLabToF = {{{{10485760, 6227703, 0}, {10485760, 0, 0}, {10485760, 0, -15569256}}},
-                                 FixedMatrix::kFineShift,
-                                 {-194616, 0, 486539}};
+constexpr RoundedMatrix kFToLab = {{{{0, 26843546, 0}, {45197241, -45197241, 0}, {0, 18078897, -18078897}}},
+                                   RoundedMatrix::kFineShift,
+                                   {0, 524288, 524288}};
+constexpr RoundedMatrix kLabToF = {{{{10485760, 6227703, 0}, {10485760, 0, 0}, {10485760, 0, -15569256}}},
+                                   RoundedMatrix::kFineShift,
+                                   {-194616, 0, 486539}};
 
 uint32_t ShiftFor(const Matrix3x4& matrix) {
   for (const auto& row : matrix.m) {
     if (std::max({std::abs(row[0]), std::abs(row[1]), std::abs(row[2])}) > 127)
-      return FixedMatrix::kCoarseShift;
+      return RoundedMatrix::kCoarseShift;
   }
-  return FixedMatrix::kFineShift;
+  return RoundedMatrix::kFineShift;
 }
 
 // Rounding errors are carried along each row, so that white stays white; but a zero stays a zero.
-FixedMatrix ToFixed(const Matrix3x4& matrix) {
-  FixedMatrix fixed{.shift = ShiftFor(matrix)};
+RoundedMatrix ToFixed(const Matrix3x4& matrix) {
+  RoundedMatrix fixed{.shift = ShiftFor(matrix)};
   for (int row = 0; row < 3; ++row) {
     double error = 0;
     for (int column = 0; column < 3; ++column) {
@@ -39,12 +39,12 @@ FixedMatrix ToFixed(const Matrix3x4& matrix) {
       error -= fixed.coefficients[row][column];
     }
     fixed.offsets[row] =
-        RoundHalfAway(std::ldexp(matrix.m[row][Matrix3x4::kOffset], FixedMatrix::kOffsetShift));
+        RoundHalfAway(std::ldexp(matrix.m[row][Matrix3x4::kOffset], RoundedMatrix::kOffsetShift));
   }
   return fixed;
 }
 
-MatrixBlock ToFloats(const FixedMatrix& fixed) {
+MatrixBlock ToFloats(const RoundedMatrix& fixed) {
   const auto toFloat = [](int32_t value, uint32_t shift) {
     return static_cast<float>(value) / static_cast<float>(1 << shift);
   };
@@ -52,16 +52,16 @@ MatrixBlock ToFloats(const FixedMatrix& fixed) {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column)
       block.coefficients[row][column] = toFloat(fixed.coefficients[row][column], fixed.shift);
-    block.offsets[row] = toFloat(fixed.offsets[row], FixedMatrix::kOffsetShift);
+    block.offsets[row] = toFloat(fixed.offsets[row], RoundedMatrix::kOffsetShift);
   }
   return block;
 }
 
 // The cheapest of the kernels that clamp.
-StepOp ClampingOp(const FixedMatrix& fixed) {
+StepOp ClampingOp(const RoundedMatrix& fixed) {
   if (fixed == kFToLab) return StepOp::kScaledXYZToLab;
   if (fixed == kLabToF) return StepOp::kLabToScaledXYZ;
-  if (fixed.shift != FixedMatrix::kFineShift || fixed.HasOffsets()) return StepOp::kMatrix3x4;
+  if (fixed.shift != RoundedMatrix::kFineShift || fixed.HasOffsets()) return StepOp::kMatrix3x4;
 
   bool diagonal = true;
   bool firstColumn = true;

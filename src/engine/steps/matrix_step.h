@@ -13,13 +13,13 @@ namespace lum {
 
 // A matrix rounded to fixed point. The kernels' floats are made from it, so that they agree with the
 // integer paths.
-struct FixedMatrix {
+struct RoundedMatrix {
   static constexpr uint32_t kFineShift = 24;
   static constexpr uint32_t kCoarseShift = 16;  // when a coefficient exceeds 127
   static constexpr uint32_t kOffsetShift = 20;
 
   bool HasOffsets() const { return offsets != std::array<int32_t, 3>{}; }
-  bool operator==(const FixedMatrix&) const = default;
+  bool operator==(const RoundedMatrix&) const = default;
 
   std::array<std::array<int32_t, 3>, 3> coefficients;
   uint32_t shift;
@@ -34,7 +34,7 @@ class ICCStep3by4Matrix final : public ICCEngineStep {
   ICCStep3by4Matrix(LUMGlobals& root, const Matrix3x4& matrix, bool unclamped);
 
   const Matrix3x4& Matrix() const { return matrix_; }
-  const FixedMatrix& Fixed() const { return fixed_; }
+  const RoundedMatrix& Fixed() const { return fixed_; }
   bool IsUnclamped() const { return unclamped_; }
 
   void SetMatrix(const Matrix3x4& matrix);
@@ -48,7 +48,7 @@ class ICCStep3by4Matrix final : public ICCEngineStep {
 
  private:
   Matrix3x4 matrix_;
-  FixedMatrix fixed_{};
+  RoundedMatrix fixed_{};
   bool unclamped_;
 };
 

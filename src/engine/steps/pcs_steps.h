@@ -20,6 +20,11 @@ namespace lum {
 constexpr double kXYZPerTileUnit = 1.999969482421875;    // 65535/32768
 constexpr double kTileUnitsPerXYZ = 0.5000076295109483;  // 32768/65535
 
+inline Triple ToTileXYZ(const FixedXYZ& xyz) {
+  constexpr double kScale = 0.5 / 65535;
+  return {xyz[0] * kScale, xyz[1] * kScale, xyz[2] * kScale};
+}
+
 // Black points are L* on 0..32768. This is the black of the version 4 perceptual reference medium.
 constexpr uint16_t kPerceptualBlackL = 1028;
 
