@@ -72,8 +72,10 @@ Code StrengthPacking(Code space) {
     case "GRAY"_code: return "g8w0"_code;
     case "RGB "_code: return "rgb "_code;
     case "CMYK"_code: return "cmyw"_code;
-    default: Require(space << 8 == "CLR\0"_code, "uSpc"_code); return (space & 0xFF000000) | "\0clr"_code;
   }
+  const uint32_t channels = CountedChannels(space, "nCLR"_code);
+  Require(channels != 0, "uSpc"_code);
+  return CountedCode(channels, "nclr"_code);
 }
 
 }  // namespace

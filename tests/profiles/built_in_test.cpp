@@ -4,49 +4,35 @@
 #include <set>
 
 #include "profile_test.h"
+#include "support/conversion.h"
 
 namespace lum::test {
 namespace {
 
 using BuiltInProfiles = LibraryTest;
-using Color = std::array<double, 3>;
 
 // The colours of sRGB as ICC publishes them, adapted to D50.
-constexpr Color kWhite = {0.9642, 1, 0.8249};
-constexpr Color kRed = {0.4361, 0.2225, 0.0139};
-constexpr Color kGreen = {0.3851, 0.7169, 0.0971};
-constexpr Color kBlue = {0.1431, 0.0606, 0.7141};
-constexpr Color kMidGray = {0.2064, 0.2140, 0.1766};  // of the value 0.5
+const Color kWhite = {0.9642, 1, 0.8249};
+const Color kRed = {0.4361, 0.2225, 0.0139};
+const Color kGreen = {0.3851, 0.7169, 0.0971};
+const Color kBlue = {0.1431, 0.0606, 0.7141};
+const Color kMidGray = {0.2064, 0.2140, 0.1766};  // of the value 0.5
 
 ProfileRef ByCode(Code code) { return ProfileFromBuiltInCode(*gLUMGlobals, code); }
 
-Code PackingOf(const ProfileRef& profile) {
-  switch (profile->ColorSpace()) {
-    case "XYZ "_code: return "PXYZ"_code;
-    case "RGB "_code: return "PRGB"_code;
-    default: return "pABC"_code;
-  }
-}
-
-// Every channel is on the scale on which 32768 is 1.
 Color Convert(const ProfileRef& source, const ProfileRef& destination, const Color& color,
               int32_t intent = kLUMRelativeColorimetric) {
-  OwnedTransform transform;
-  EXPECT_OK(lum.MakeColorTransform(transform.Out(), source.Get(), destination.Get(), intent, nullptr));
-  alignas(8) std::array<uint16_t, 4> in{};
-  alignas(8) std::array<uint16_t, 4> out{};
-  for (size_t i = 0; i < 3; ++i) in[i + 1] = static_cast<uint16_t>(std::lround(color[i] * 32768));
-  EXPECT_OK(lum.ApplyTransform(transform, in.data(), out.data(), 1, PackingOf(source), PackingOf(destination),
-                               nullptr));
-  return {out[1] / 32768.0, out[2] / 32768.0, out[3] / 32768.0};
-}
-
-void ExpectNear(const Color& actual, const Color& expected, double tolerance) {
-  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
+  return ConvertColor(Link(source.Get(), destination.Get(), intent), color);
 }
 
 Color Scaled(const Color& color, double scale, double offset) {
   return {color[0] * scale + offset, color[1] * scale + offset, color[2] * scale + offset};
+}
+
+// IEC 61966-2-1.
+Color Linear(Color srgb) {
+  for (double& v : srgb) v = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  return srgb;
 }
 
 // ITU-R BT.601, with the colour differences divided by `range` and centred on `neutral`.
@@ -126,7 +112,7 @@ TEST_F(BuiltInProfiles, DotGainsRiseSmoothlyThroughTheirPoints) {
 }
 
 TEST_F(BuiltInProfiles, EncodingsOfSRGBKeepItsColours) {
-  const std::pair<Color, Color> colors[] = {{{1, 1, 1}, kWhite}, {{0, 0, 0}, {}},
+  const std::pair<Color, Color> colors[] = {{{1, 1, 1}, kWhite}, {{0, 0, 0}, {0, 0, 0}},
                                             {{1, 0, 0}, kRed},   {{0, 1, 0}, kGreen},
                                             {{0, 0, 1}, kBlue},  {{0.5, 0.5, 0.5}, kMidGray}};
   const struct {
@@ -135,8 +121,7 @@ TEST_F(BuiltInProfiles, EncodingsOfSRGBKeepItsColours) {
   } encodings[] = {
       {SRGBProfile(Root()), [](const Color& rgb) { return rgb; }},
       {ByCode("esRG"_code), [](const Color& rgb) { return Scaled(rgb, 32640 / 65535.0, 24576 / 65535.0); }},
-      {ByCode("scF4"_code),
-       [](const Color& rgb) { return Scaled(rgb, rgb[0] == 0.5 ? 0.4281 / 8 : 1 / 8.0, 0.5); }},
+      {ByCode("scF4"_code), [](const Color& rgb) { return Scaled(Linear(rgb), 1 / 8.0, 0.5); }},
       {ByCode("esY8"_code), [](const Color& rgb) { return YCC(rgb, 2, 128 / 255.0); }},
       {WideGamutYCCProfile(Root()), [](const Color& rgb) { return YCC(rgb, 2, 0.5); }},
       {SYCC16Profile(Root()), [](const Color& rgb) { return YCC(rgb, 1, 0.5); }},
@@ -145,23 +130,25 @@ TEST_F(BuiltInProfiles, EncodingsOfSRGBKeepItsColours) {
   for (const auto& [profile, encode] : encodings) {
     for (const auto& [rgb, expected] : colors) {
       SCOPED_TRACE(DescriptionOf(profile.Get()) + " " + ::testing::PrintToString(rgb));
-      ExpectNear(Convert(profile, xyz, encode(rgb)), expected, 0.0005);
+      EXPECT_TRUE(IsNear(Convert(profile, xyz, encode(rgb)), expected, 0.0005));
       // The reference black of version 4 comes out again on the way to a version 2 profile.
       if (profile->MajorVersion() == 4 && profile->HasTag("A2B1"_code)) {
-        ExpectNear(Convert(profile, xyz, encode(rgb), kLUMPerceptual), expected, 0.0005);
+        EXPECT_TRUE(IsNear(Convert(profile, xyz, encode(rgb), kLUMPerceptual), expected, 0.0005));
       }
-      if (profile->IsOutputCapable()) ExpectNear(Convert(xyz, profile, expected), encode(rgb), 0.003);
+      if (profile->IsOutputCapable()) {
+        EXPECT_TRUE(IsNear(Convert(xyz, profile, expected), encode(rgb), 0.003));
+      }
     }
   }
   // Its 8 bits cannot quite reach the differences of pure red and blue.
-  ExpectNear(Convert(ByCode("sYC8"_code), xyz, YCC({0, 1, 0}, 1, 128 / 255.0)), kGreen, 0.0005);
-  ExpectNear(Convert(ByCode("sYC8"_code), xyz, YCC({1, 1, 1}, 1, 128 / 255.0)), kWhite, 0.0005);
+  EXPECT_TRUE(IsNear(Convert(ByCode("sYC8"_code), xyz, YCC({0, 1, 0}, 1, 128 / 255.0)), kGreen, 0.0005));
+  EXPECT_TRUE(IsNear(Convert(ByCode("sYC8"_code), xyz, YCC({1, 1, 1}, 1, 128 / 255.0)), kWhite, 0.0005));
 }
 
 TEST_F(BuiltInProfiles, ROMMSpansTheReferenceMedium) {
   // ISO 22028-2: linear RGB spans the range from a black of 0.3091 to a white of 89.
   const std::pair<Color, Color> colors[] = {{{1, 1, 1}, kWhite},
-                                            {{0, 0, 0}, {}},
+                                            {{0, 0, 0}, {0, 0, 0}},
                                             {{1, 0, 0}, {0.7977, 0.2880, 0}},
                                             {{0, 1, 0}, {0.1352, 0.7119, 0}},
                                             {{0, 0, 1}, {0.0313, 0.0001, 0.8249}},
@@ -170,10 +157,10 @@ TEST_F(BuiltInProfiles, ROMMSpansTheReferenceMedium) {
   const ProfileRef xyz = PCSXYZProfile(Root());
   for (const auto& [rgb, normalized] : colors) {
     SCOPED_TRACE(::testing::PrintToString(rgb));
-    Color expected;
+    Color expected(3);
     for (size_t i = 0; i < 3; ++i) expected[i] = std::lerp(normalized[i], kWhite[i], 0.3091 / 89);
-    ExpectNear(Convert(romm, xyz, rgb), expected, 0.0003);
-    ExpectNear(Convert(xyz, romm, expected), rgb, 0.003);
+    EXPECT_TRUE(IsNear(Convert(romm, xyz, rgb), expected, 0.0003));
+    EXPECT_TRUE(IsNear(Convert(xyz, romm, expected), rgb, 0.003));
   }
 }
 
@@ -185,8 +172,8 @@ TEST_F(BuiltInProfiles, DichromatsConfuseRedWithGreenAndKeepWhiteAndBlue) {
     const Color red = Convert(simulation, simulation, {1, 0, 0});
     EXPECT_NEAR(red[0], seen, 0.002);
     EXPECT_NEAR(red[1], seen, 0.002);
-    ExpectNear(Convert(simulation, PCSXYZProfile(Root()), {1, 1, 1}), kWhite, 0.0005);
-    ExpectNear(Convert(simulation, PCSXYZProfile(Root()), {0, 0, 1}), kBlue, 0.0005);
+    EXPECT_TRUE(IsNear(Convert(simulation, PCSXYZProfile(Root()), {1, 1, 1}), kWhite, 0.0005));
+    EXPECT_TRUE(IsNear(Convert(simulation, PCSXYZProfile(Root()), {0, 0, 1}), kBlue, 0.0005));
   }
 }
 
@@ -194,7 +181,7 @@ TEST_F(BuiltInProfiles, FlatXYZIsKnownUnderAnyName) {
   const ProfileRef flat = FlatXYZProfile(Root());
   EXPECT_TRUE(flat->WithTag("desc"_code, DescriptionTag("Mine"))->IsFlatXYZ());
   EXPECT_FALSE(PCSXYZProfile(Root())->IsFlatXYZ());
-  ExpectNear(Convert(flat, PCSXYZProfile(Root()), {1, 1, 1}), kWhite, 0.0001);
+  EXPECT_TRUE(IsNear(Convert(flat, PCSXYZProfile(Root()), {1, 1, 1}), kWhite, 0.0001));
 }
 
 }  // namespace
