@@ -11,9 +11,17 @@ namespace lum {
 // A result, signature, key, packing or selector; the first character is the most significant byte.
 using Code = uint32_t;
 
-consteval Code operator""_code(const char* text, size_t length) {
-  if (length != 4) throw "a code has four characters";
-  return LUM_CODE(text[0], text[1], text[2], text[3]);
+// Takes a text of four characters and no other. A consteval literal would be simpler, but Clang 14 leaves
+// calls to one in the code.
+struct CodeLiteral {
+  constexpr CodeLiteral(const char (&text)[5]) : code(LUM_CODE(text[0], text[1], text[2], text[3])) {}
+
+  Code code;
+};
+
+template <CodeLiteral kLiteral>
+constexpr Code operator""_code() {
+  return kLiteral.code;
 }
 
 // Every failure of the library's own travels as one of these until a procedure returns its code.
