@@ -90,8 +90,8 @@
   X(MakeCalCMYK, LUM_MakeCalCMYKProc2) \
   X(MakeCallbackCMYK, LUM_MakeCallbackCMYKProc2) \
   X(MakeCalCSA, LUM_MakeCalCSAProc2) \
-  PENDING(ExtractCSA, LUM_ExtractCSAProc2) \
-  PENDING(ExtractCRD, LUM_ExtractCRDProc2) \
+  X(ExtractCSA, LUM_ExtractCSAProc2) \
+  X(ExtractCRD, LUM_ExtractCRDProc2) \
   X(MakeSettings, LUM_MakeSettingsProc2) \
   X(ReferenceSettings, LUM_ReferenceSettingsProc2) \
   X(UnReferenceSettings, LUM_UnReferenceSettingsProc2) \

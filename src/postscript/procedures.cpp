@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/procedure.h"
+#include "pixels/packing.h"
 #include "postscript/color_space_array.h"
 #include "postscript/rendering_dictionary.h"
 

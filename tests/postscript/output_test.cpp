@@ -1,0 +1,258 @@
+#include <cmath>
+
+#include "postscript/interpreter.h"
+#include "support/lut_tags.h"
+
+namespace lum::test {
+namespace {
+
+const Color kD50 = {0.9642, 1, 0.8249};
+
+Color LabToXYZ(const Color& lab) {
+  const auto cube = [](double f) { return f > 6.0 / 29 ? f * f * f : (116 * f - 16) * 27 / 24389; };
+  const double f = (lab[0] + 16) / 116;
+  return {kD50[0] * cube(f + lab[1] / 500), cube(f), kD50[2] * cube(f - lab[2] / 200)};
+}
+
+std::vector<Color> LabToXYZ(std::vector<Color> colors) {
+  for (Color& color : colors) color = LabToXYZ(color);
+  return colors;
+}
+
+std::vector<Color> DeviceColors(Code space) {
+  if (space == "GRAY"_code) return {{0}, {0.2}, {0.55}, {1}};
+  if (space == "Lab "_code) return {{100, 0, 0}, {50, -30, 40}, {20, 25, -35}};
+  if (space == "CMYK"_code)
+    return {{0, 0, 0, 0}, {0.5, 0.1, 0, 0}, {0.1, 0.6, 0.3, 0.1}, {0.2, 0.1, 0.7, 0.4}, {0.3, 0.2, 0.2, 0.8}};
+  return {{1, 1, 1}, {0.5, 0.5, 0.5}, {0.8, 0.3, 0.2}, {0.25, 0.7, 0.4}, {0.2, 0.3, 0.9}, {0.1, 0.1, 0.15}};
+}
+
+using ExtractProc = LUM_ExtractCSAProc2;
+
+std::string Text(ExtractProc extract, LUMProfile* profile, int32_t intent = kLUMRelativeColorimetric) {
+  uint32_t size = 0;
+  EXPECT_OK(extract(profile, intent, nullptr, &size, 0));
+  std::string text(size, '\0');
+  EXPECT_OK(extract(profile, intent, text.data(), nullptr, size));
+  return text;
+}
+
+// A dictionary without a table gives three components even for gray, where the first counts.
+void ExpectColors(std::vector<Color> actual, const std::vector<Color>& expected, double tolerance) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i) {
+    actual[i].resize(expected[i].size());
+    EXPECT_TRUE(IsNear(actual[i], expected[i], tolerance)) << "colour " << i;
+  }
+}
+
+IccProfile With(IccProfile profile, Code pcs, uint32_t majorVersion = 2) {
+  profile.pcs = pcs;
+  profile.version = majorVersion << 24;
+  return profile;
+}
+
+// Mixes the channels a little, and keeps neutrals.
+const std::vector<double> kMixing = {0.9, 0.05, 0.05, 0, 0.9, 0.1, 0, 0.05, 0.9, 0, 0, 0.025};
+
+IccProfile TableRGBProfile(uint32_t points) {
+  const Grid toXYZ = {3, 3, points, [](const Color& c) -> Color {
+                        return {0.22 * c[0] + 0.19 * c[1] + 0.07 * c[2],
+                                0.11 * c[0] + 0.36 * c[1] + 0.03 * c[2],
+                                0.01 * c[0] + 0.05 * c[1] + 0.35 * c[2]};
+                      }};
+  const Grid toRGB = {3, 3, points, [](const Color& c) -> Color { return {c[0], (c[0] + c[1]) / 2, c[2]}; }};
+  return MatrixProfile()
+      .Set("A2B0"_code, Lut16Tag(toXYZ, {0, 16384, 65535}))
+      .Set("B2A0"_code, Lut16Tag(toRGB, {0, 50000, 65535}, {65535, 40000, 0}));
+}
+
+// Every stage that version 4 allows.
+IccProfile StagedPressProfile(uint32_t points) {
+  StagedLut lut = {GammaTag(1.2), PressToLab(points), GammaTag(0.9), kMixing, GammaTag(1.1)};
+  IccProfile profile = With(PressProfile(), "Lab "_code, 4).Set("A2B0"_code, lut.Build("mAB "_code));
+  lut.grid = LabToPress();
+  return profile.Set("B2A0"_code, lut.Build("mBA "_code));
+}
+
+IccProfile StagedRGBProfile(Code pcs) {
+  const StagedLut lut = {.mCurve = GammaTag(1.2), .matrix = kMixing, .bCurve = GammaTag(1.1)};
+  return With(MatrixProfile(), pcs, 4)
+      .Set("A2B0"_code, lut.Build("mAB "_code))
+      .Set("B2A0"_code, lut.Build("mBA "_code));
+}
+
+class PostScript : public LibraryTest {
+ protected:
+  // A table holds bytes: half a step of L* is 0.005 in XYZ, and one of a* or b* up to 0.007.
+  static constexpr double kTableTolerance = 0.012;
+  static constexpr double kCurveTolerance = 0.001;
+
+  void ExpectEnginesColors(LUMProfile* profile, double tolerance, int32_t intent = kLUMRelativeColorimetric) {
+    Code space = 0;
+    ASSERT_OK(lum.ProfileColorSpace(profile, &space));
+    const std::vector<Color> device = DeviceColors(space);
+    const std::vector<Color> lab = ConvertColors(Link(profile, lab_, intent), device);
+    {
+      SCOPED_TRACE("colour space");
+      ExpectColors(ThroughColorSpace(Text(lum.ExtractCSA, profile, intent), device), LabToXYZ(lab),
+                   tolerance);
+    }
+    if (space == "Lab "_code) return;
+    SCOPED_TRACE("rendering");
+    ExpectColors(ThroughRendering(Text(lum.ExtractCRD, profile, intent), LabToXYZ(lab)),
+                 ConvertColors(Link(lab_, profile, intent), lab), tolerance);
+  }
+
+  OwnedProfile lab_ = BuiltInProfile("LD50"_code);
+};
+
+TEST_F(PostScript, EveryShapeOfProfileGivesTheEnginesColours) {
+  const Bytes falling = CurveTag({65535, 20000, 0});
+  std::vector<uint16_t> longTable;
+  for (uint32_t i = 0; i < 4096; ++i) longTable.push_back(static_cast<uint16_t>(i * 8 + i * i / 512));
+  const struct {
+    const char* name;
+    IccProfile profile;
+    double tolerance;
+  } cases[] = {
+      {"gray", GrayProfile(), kCurveTolerance},
+      {"gray in Lab", With(GrayProfile(), "Lab "_code), kCurveTolerance},
+      {"inverted gray", GrayProfile(falling), kCurveTolerance},
+      {"matrix", MatrixProfile().Set("gTRC"_code, CurveTag(longTable)).Set("bTRC"_code, falling),
+       kCurveTolerance},
+      {"curves around a matrix", StagedRGBProfile("XYZ "_code), kCurveTolerance},
+      {"the same in Lab", StagedRGBProfile("Lab "_code), kTableTolerance},
+      {"table in XYZ", TableRGBProfile(17), kTableTolerance},
+      {"coarse table in XYZ", TableRGBProfile(2), kTableTolerance},
+      {"press", PressProfile(), kTableTolerance},
+      {"staged press", StagedPressProfile(9), kTableTolerance},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectEnginesColors(OpenProfile(c.profile.Build()), c.tolerance);
+  }
+  ExpectEnginesColors(lab_, kCurveTolerance);
+  ExpectEnginesColors(OpenProfile(PressProfile().Build()), kTableTolerance, kLUMAbsoluteColorimetric);
+}
+
+TEST_F(PostScript, RealProfilesGiveTheEnginesColours) {
+  REQUIRE_SAMPLE_PROFILES();
+  for (const char* name : {"rec709-v4.icc", "table-rgb-v2.icc", "press-cmyk-v2.icc", "news-cmyk-v4.icc"}) {
+    SCOPED_TRACE(name);
+    ExpectEnginesColors(SampleProfile(name), kTableTolerance);
+  }
+}
+
+TEST_F(PostScript, PaintedPatchesHaveTheEnginesColours) {
+  constexpr double kTolerance = 3.0 / 255;
+  const Bytes pageProfile = MatrixProfile().Build();
+  for (const IccProfile& source : {MatrixProfile(GammaTag(1.8)), TableRGBProfile(17), PressProfile()}) {
+    SCOPED_TRACE(CodeText(source.space) + std::to_string(source.tags.size()));
+    const OwnedProfile profile = OpenProfile(source.Build());
+    const std::vector<Color> colors = DeviceColors(source.space);
+    ExpectColors(Painted(Text(lum.ExtractCSA, profile), colors, pageProfile),
+                 ConvertColors(Link(profile, OpenProfile(pageProfile)), colors), kTolerance);
+  }
+}
+
+TEST_F(PostScript, PerceptualBlackOfVersion4BecomesZero) {
+  constexpr double kBlack = 0.00347;
+  for (const IccProfile& source : {StagedRGBProfile("XYZ "_code), StagedPressProfile(9)}) {
+    const OwnedProfile profile = OpenProfile(source.Build());
+    const std::vector<Color> dark = {DeviceColors(source.space).back()};
+    Color xyz = LabToXYZ(ConvertColor(Link(profile, lab_), dark[0]));
+    for (int i = 0; i < 3; ++i) xyz[i] = (xyz[i] - kBlack * kD50[i]) / (1 - kBlack);
+    ExpectColors(ThroughColorSpace(Text(lum.ExtractCSA, profile, kLUMPerceptual), dark), {xyz}, 0.001);
+  }
+}
+
+TEST_F(PostScript, RenderingAdaptsWhiteAndBlack) {
+  // From a white of 2 and a black of 1 to a white of 8 and a black of 6, on each cone.
+  const std::string adapt =
+      "/TransformPQR get { /adapt exch def [0 0 0 2 2 2] [0 0 0 1 1 1] [0 0 0 8 8 8] [0 0 0 6 6 6] 1.5 adapt "
+      "=only ( ) print } forall count =";
+  const OwnedProfile profile = OpenProfile(MatrixProfile().Build());
+  EXPECT_EQ(Interpret(Text(lum.ExtractCRD, profile) + adapt), "7.0 7.0 7.0 0\n");
+  EXPECT_EQ(Interpret(Text(lum.ExtractCRD, profile, kLUMAbsoluteColorimetric) + adapt), "6.0 6.0 6.0 0\n");
+}
+
+TEST_F(PostScript, LinearMatrixProfileReadsExactlySo) {
+  IccProfile source = MatrixProfile(CurveTag({})).Set("cprt"_code, TextTag("Free"));
+  source.Set("rXYZ"_code, XYZTag(0.5, 0, 0))
+      .Set("gXYZ"_code, XYZTag(0.25, 1, 0))
+      .Set("bXYZ"_code, XYZTag(0, 0, 0.5));
+  source.intent = kLUMSaturation;
+  std::string text = Text(lum.ExtractCSA, OpenProfile(source.Build()), kLUMProfileIntent);
+  text.erase(text.find('<') + 1, 32);
+  EXPECT_EQ(text, R"([/CIEBasedABC 20 dict
+dup /CreationDate (20010203040506) put
+dup /RenderingIntent (Saturation) put
+dup /Description (Test RGB) put
+dup /ColorSpace (RGB ) put
+dup /Copyright (Free) put
+dup /ProfileID <> put
+dup /MatrixABC [
+0.2500038148 0 0
+0.1250019074 0.5000076295 0
+0 0 0.2500038148
+] put
+dup /MatrixLMN [1.9999694824 0 0 0 1.9999694824 0 0 0 1.9999694824] put
+dup /BlackPoint [0 0 0] put
+dup /WhitePoint [0.9642028809 1 0.8249053955] put]
+)");
+}
+
+TEST_F(PostScript, HostileHeadersStayInsideTheirStrings) {
+  const std::string description = R"x(a) put quit (\) ((%\)x";
+  Bytes bytes = MatrixProfile()
+                    .Set("desc"_code, DescriptionTag(description))
+                    .Set("cprt"_code, TextTag("\1)\n\310"))
+                    .Build();
+  for (const size_t at : {24, 28, 32}) bytes = Patched(bytes, at, 0xFFFFFFFF);
+  const std::string text = Text(lum.ExtractCRD, OpenProfile(bytes));
+  EXPECT_TRUE(std::ranges::all_of(text, [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); }));
+  EXPECT_EQ(Interpret(text + "dup /Description get = /CreationDate get = count ="),
+            description + "\n655356553565535655356553565535\n0\n");
+}
+
+TEST_F(PostScript, MeasuringAndWritingAgree) {
+  const OwnedProfile profile = OpenProfile(PressProfile().Build());
+  for (const ExtractProc extract : {lum.ExtractCSA, lum.ExtractCRD}) {
+    const std::string text = Text(extract, profile, kLUMPerceptual);
+    std::string buffer(text.size() + 1, '#');
+    uint32_t size = 7;
+    EXPECT_CODE(extract(profile, kLUMPerceptual, buffer.data(), &size, text.size() - 1), "strO");
+    EXPECT_EQ(size, 7u);
+    EXPECT_TRUE(buffer.ends_with("##"));
+    EXPECT_OK(extract(profile, kLUMPerceptual, buffer.data(), &size, buffer.size()));
+    EXPECT_EQ(size, text.size());
+    EXPECT_EQ(buffer, text + '#');
+  }
+}
+
+TEST_F(PostScript, RefusesWhatItCannotExpress) {
+  constexpr size_t kClass = 12, kSpace = 16, kIntent = 64, kIlluminantX = 68;
+  const Bytes press = PressProfile().Build();
+  const struct {
+    const char* fault;
+    ExtractProc extract;
+    Bytes profile;
+    int32_t intent;
+  } cases[] = {
+      {"link", lum.ExtractCSA, Patched(press, kClass, "link"_code), 0},
+      {"five channels", lum.ExtractCRD, Patched(press, kSpace, "5CLR"_code), 0},
+      {"intent", lum.ExtractCSA, press, 4},
+      {"header's intent", lum.ExtractCRD, Patched(press, kIntent, 9), kLUMProfileIntent},
+      {"zero illuminant", lum.ExtractCSA, Patched(press, kIlluminantX, 0), kLUMAbsoluteColorimetric},
+      {"zero illuminant", lum.ExtractCRD, Patched(press, kIlluminantX, 0), kLUMAbsoluteColorimetric},
+      {"zero media white", lum.ExtractCRD, PressProfile().Set("wtpt"_code, XYZTag(1, 0, 1)).Build(),
+       kLUMAbsoluteColorimetric},
+  };
+  for (const auto& c : cases)
+    EXPECT_CODE(c.extract(OpenProfile(c.profile), c.intent, nullptr, nullptr, 0), "bPro") << c.fault;
+  EXPECT_CODE(lum.ExtractCSA(nullptr, 0, nullptr, nullptr, 0), "parm");
+}
+
+}  // namespace
+}  // namespace lum::test
