@@ -24,12 +24,6 @@ void AddTagChecksum(Crc32Context& digest, const LUMProfile& profile, Code tag) {
 
 }  // namespace
 
-uint32_t ICCSpaceChannelCount(Code space) {
-  const uint32_t channels = ColorSpaceChannels(space);
-  Require(channels != 0, "bPro"_code);
-  return channels;
-}
-
 Code ChooseTransformTag(LUMProfile& profile, Direction direction, int32_t intent, bool floatTags) {
   const bool fromPCS = direction == Direction::kPCSToDevice;
   const bool byIntent = fromPCS || direction == Direction::kDeviceToPCS;

@@ -4,13 +4,11 @@
 #include <cstdint>
 
 #include "frame/code.h"
+#include "profiles/header.h"
 
 namespace lum {
 
 enum class Direction : uint8_t { kDeviceToPCS, kPCSToDevice, kDeviceLink, kAbstract };
-
-// "bPro" for a space that the engine does not know.
-uint32_t ICCSpaceChannelCount(Code space);
 
 // "rXYZ" stands for the matrix/TRC model and "kTRC" for the gray one; "bPro" when nothing fits.
 // `floatTags` admits the multi-process tags "D2Bx" and "B2Dx".
