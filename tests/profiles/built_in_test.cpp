@@ -165,15 +165,16 @@ TEST_F(BuiltInProfiles, ROMMSpansTheReferenceMedium) {
 }
 
 TEST_F(BuiltInProfiles, DichromatsConfuseRedWithGreenAndKeepWhiteAndBlue) {
+  const ProfileRef xyz = PCSXYZProfile(Root());
   // From Vienot, Brettel and Mollon: red is seen as this much of red and of green, in linear light.
   for (const auto& [code, share] : {std::pair("cbpr"_code, 0.1124), {"cbde"_code, 0.2928}}) {
     const ProfileRef simulation = ByCode(code);
     const double seen = std::pow(share, 1 / 2.2);
-    const Color red = Convert(simulation, simulation, {1, 0, 0});
+    const Color red = Convert(xyz, simulation, Convert(simulation, xyz, {1, 0, 0}));
     EXPECT_NEAR(red[0], seen, 0.002);
     EXPECT_NEAR(red[1], seen, 0.002);
-    EXPECT_TRUE(IsNear(Convert(simulation, PCSXYZProfile(Root()), {1, 1, 1}), kWhite, 0.0005));
-    EXPECT_TRUE(IsNear(Convert(simulation, PCSXYZProfile(Root()), {0, 0, 1}), kBlue, 0.0005));
+    EXPECT_TRUE(IsNear(Convert(simulation, xyz, {1, 1, 1}), kWhite, 0.0005));
+    EXPECT_TRUE(IsNear(Convert(simulation, xyz, {0, 0, 1}), kBlue, 0.0005));
   }
 }
 
