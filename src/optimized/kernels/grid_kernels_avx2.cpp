@@ -6,48 +6,70 @@ LUM_BEGIN_AVX2
 namespace lum::avx2 {
 namespace {
 
-// Where a node lies. As one word it moves along any axis by an addition.
-struct NodeAddress {
-  uint16_t offset;
-  uint16_t page;
-};
-
-template <class Grid>
-constexpr int32_t AddressStep(int axis) {
-  return axis == 0 ? 1 << 16 : Grid::Stride(axis);
-}
-
 // Eight pixels' cells, by their lowest corners, and the pixels' fractions of them on each axis.
 template <class Grid>
 struct Cells {
-  std::array<NodeAddress, kVectorPixels> corners;
+  struct Corner {
+    uint16_t offset;
+    uint16_t page;
+  };
+
+  std::array<Corner, kVectorPixels> corners;
   __m256i fractions[Grid::kInputs];
 };
 
-// Successive interpolation. It works on four pixels at a time, each as four words in the order of its bytes:
-// pixels 0, 1, 4 and 5 and then 2, 3, 6 and 7, which packing to bytes puts back in order.
+// Four of the eight pixels, each in a quarter of a vector: 0, 1, 4 and 5, or else 2, 3, 6 and 7. Packing the
+// words of the two to bytes puts them back in order.
 template <class Grid>
-class Successive {
+class Quartet {
  public:
-  using Located = Cells<Grid>;
+  Quartet(const Grid& grid, const Cells<Grid>& cells, bool second) {
+    for (int i = 0; i < 4; ++i) {
+      const auto& corner = cells.corners[second * 2 + i / 2 * 4 + i % 2];
+      const uint8_t* const* pages = &grid.pages[corner.page];
+      corners_[0][i] = pages[0] + corner.offset;
+      corners_[1][i] = pages[1] + corner.offset;
+    }
+    for (int axis = 0; axis < Grid::kInputs; ++axis)
+      fractions_[axis] = Shuffled(cells.fractions[axis], second ? kSpread<2> : kSpread<0>);
+  }
 
-  static Located Prepare(const Cells<Grid>& cells) { return cells; }
+  // Both answer each pixel as four words, in the order of its bytes.
 
-  static __m256i Interpolate(const Grid& grid, const Located& cells) {
-    return _mm256_packus_epi16(FourPixels<0>(grid, cells), FourPixels<2>(grid, cells));
+  template <int kAxis = 0, int kPage = 0, int kOffset = 0>
+  __m256i Successive() const {
+    if constexpr (kAxis == kLastAxis) {
+      const __m256i pairs = LoadPairs<kPage, kOffset>();
+      return Step(Shuffled(pairs, kNodeAt<PairStart(kOffset)>),
+                  Shuffled(pairs, kNodeAt<PairStart(kOffset) + Grid::kNodeSize>), fractions_[kAxis]);
+    } else {
+      return Step(Successive<kAxis + 1, kPage, kOffset>(),
+                  Successive<kAxis + 1, kPage + (kAxis == 0), kOffset + InPage(kAxis)>(), fractions_[kAxis]);
+    }
+  }
+
+  __m256i Simplex() const {
+    Sums sums{};
+    AddCorners(sums, _mm256_set1_epi16(INT16_MIN), _mm256_setzero_si256());
+    return _mm256_packus_epi32(Rounded(sums.even), Rounded(sums.odd));
   }
 
  private:
-  using Corners = std::array<const uint8_t*, 4>;
-
+  static constexpr int kLastAxis = Grid::kInputs - 1;
   static constexpr int kLoadSize = 8;
+  static constexpr int kFirstOutput = 4 - Grid::kOutputs;
 
-  // Widens the node that begins at byte kStart of each load.
-  template <int kStart>
-  static constexpr Shuffle kNodeAt = MakeShuffle([](int byte) {
-    const int output = byte % kLoadSize / 2 - (4 - Grid::kOutputs);
-    return byte % 2 == 0 && output >= 0 ? byte / kLoadSize * kLoadSize + kStart + output : kZeroByte;
-  });
+  // Of the first and the second pixel in each half of a vector, 32 bits to a channel.
+  struct Sums {
+    __m256i even;
+    __m256i odd;
+  };
+
+  static constexpr int InPage(int axis) { return axis == 0 ? 0 : Grid::Stride(axis); }
+
+  // One load takes both nodes of the last axis. Its spare bytes must fall inside the page: there is another
+  // row behind a cell's first pair, and one before every other pair.
+  static constexpr int PairStart(int offset) { return offset == 0 ? 0 : kLoadSize - 2 * Grid::kNodeSize; }
 
   // Gives every word of a pixel its fraction.
   template <int kFirstPixel>
@@ -55,126 +77,115 @@ class Successive {
     return (kFirstPixel + byte / 8) * 4 + byte % 2;
   });
 
-  template <int kFirstPixel>
-  static __m256i Step(__m256i low, __m256i high, __m256i fractions) {
-    const __m256i rise = _mm256_sub_epi16(high, low);
-    return _mm256_add_epi16(low, _mm256_mulhrs_epi16(rise, Shuffled(fractions, kSpread<kFirstPixel>)));
-  }
+  // Widens the node that begins at this byte of each load.
+  template <int kStart>
+  static constexpr Shuffle kNodeAt = MakeShuffle([](int byte) {
+    const int output = byte % kLoadSize / 2 - kFirstOutput;
+    return byte % 2 == 0 && output >= 0 ? byte / kLoadSize * kLoadSize + kStart + output : kZeroByte;
+  });
 
-  static __m256i LoadPairs(const Corners& corners, int offset) {
+  // Widens the pair that begins at this byte, with the two values of each output side by side.
+  template <int kStart>
+  static constexpr Shuffle kPairAt = MakeShuffle([](int byte) {
+    const int output = byte / 4 - kFirstOutput;
+    return byte % 2 == 0 && output >= 0 ? kStart + byte / 2 % 2 * Grid::kNodeSize + output : kZeroByte;
+  });
+
+  template <int kPage, int kOffset>
+  __m256i LoadPairs() const {
     const auto pair = [&](int pixel) {
-      return _mm256_castpd_si256(_mm256_set1_pd(LoadUnaligned<double>(corners[pixel] + offset)));
+      return _mm256_broadcastq_epi64(_mm_loadu_si64(corners_[kPage][pixel] + kOffset - PairStart(kOffset)));
     };
     return _mm256_blend_epi32(_mm256_blend_epi32(pair(0), pair(1), 0xCC),
                               _mm256_blend_epi32(pair(2), pair(3), 0xCC), 0xF0);
   }
 
-  template <int kFirstPixel, int kAxis, int kOffset>
-  [[gnu::always_inline]] static __m256i InPage(const Corners& corners, const Located& cells) {
-    if constexpr (kAxis == Grid::kInputs - 1) {
-      // One load takes both nodes of the last axis. Its spare bytes must fall inside the page: behind the
-      // cell's first pair there is another row, and before every other pair.
-      constexpr int kStart = kOffset == 0 ? 0 : kLoadSize - 2 * Grid::kNodeSize;
-      const __m256i pairs = LoadPairs(corners, kOffset - kStart);
-      return Step<kFirstPixel>(Shuffled(pairs, kNodeAt<kStart>),
-                               Shuffled(pairs, kNodeAt<kStart + Grid::kNodeSize>), cells.fractions[kAxis]);
+  static __m256i Step(__m256i low, __m256i high, __m256i fractions) {
+    return _mm256_add_epi16(low, _mm256_mulhrs_epi16(_mm256_sub_epi16(high, low), fractions));
+  }
+
+  // A corner weighs as much as the least fraction of the axes on which it is far exceeds the greatest of
+  // those on which it is near. That leaves nothing for the corners outside the simplex, and needs no sorting.
+  template <int kAxis = 0, int kPage = 0, int kOffset = 0>
+  void AddCorners(Sums& sums, __m256i leastFar, __m256i greatestNear) const {
+    const __m256i ifFar = _mm256_min_epu16(leastFar, fractions_[kAxis]);
+    const __m256i ifNear = _mm256_max_epu16(greatestNear, fractions_[kAxis]);
+    if constexpr (kAxis == kLastAxis) {
+      const __m256i pairs = LoadPairs<kPage, kOffset>();
+      const __m256i near = _mm256_subs_epu16(leastFar, ifNear);
+      const __m256i far = _mm256_subs_epu16(ifFar, greatestNear);
+      sums.even = _mm256_add_epi32(sums.even, _mm256_madd_epi16(Shuffled(pairs, kPairAt<PairStart(kOffset)>),
+                                                                _mm256_unpacklo_epi16(near, far)));
+      sums.odd = _mm256_add_epi32(sums.odd,
+                                  _mm256_madd_epi16(Shuffled(pairs, kPairAt<kLoadSize + PairStart(kOffset)>),
+                                                    _mm256_unpackhi_epi16(near, far)));
     } else {
-      return Step<kFirstPixel>(InPage<kFirstPixel, kAxis + 1, kOffset>(corners, cells),
-                               InPage<kFirstPixel, kAxis + 1, kOffset + Grid::Stride(kAxis)>(corners, cells),
-                               cells.fractions[kAxis]);
+      AddCorners<kAxis + 1, kPage, kOffset>(sums, leastFar, ifNear);
+      AddCorners<kAxis + 1, kPage + (kAxis == 0), kOffset + InPage(kAxis)>(sums, ifFar, greatestNear);
     }
   }
 
-  template <int kFirstPixel>
-  [[gnu::always_inline]] static __m256i FourPixels(const Grid& grid, const Located& cells) {
-    Corners low;
-    Corners high;
-    for (int i = 0; i < 4; ++i) {
-      const NodeAddress& corner = cells.corners[kFirstPixel + i / 2 * 4 + i % 2];
-      const uint8_t* const* pages = &grid.pages[corner.page];
-      low[i] = pages[0] + corner.offset;
-      high[i] = pages[1] + corner.offset;
-    }
-    return Step<kFirstPixel>(InPage<kFirstPixel, 1, 0>(low, cells), InPage<kFirstPixel, 1, 0>(high, cells),
-                             cells.fractions[0]);
+  // A weight of 32768 is multiplied as -32768, but then it is the only one.
+  static __m256i Rounded(__m256i sums) {
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_abs_epi32(sums), Splat(kHalf15)), kCellBits);
   }
+
+  const uint8_t* corners_[2][4];  // in the cells' own pages and in the next
+  __m256i fractions_[Grid::kInputs];
 };
 
-// Simplex interpolation between nodes of three bytes.
-template <class Grid>
-class Simplex {
- public:
-  static constexpr int kCorners = Grid::kInputs + 1;
+void StoreBytes(Pixel8* results, __m256i pixels) { Store(results, pixels); }
 
-  struct Located {
-    // A word is loaded from one byte before each node, except for the first node of a page.
-    std::array<NodeAddress, kVectorPixels> words[kCorners];
-    __m256i shifts[kCorners];   // bring the node into the word's last three bytes
-    __m256i weights[kCorners];  // negated, since 32768 would not fit a signed 16-bit factor
-  };
+// A grid of one output leaves it in the last byte of each pixel.
+void StoreBytes(uint8_t* results, __m256i pixels) {
+  static constexpr Shuffle kLastBytes = MakeShuffle([](int byte) { return byte % 4 * 4 + 3; });
+  const __m256i bytes = Shuffled(pixels, kLastBytes);
+  _mm_storeu_si64(results,
+                  _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)));
+}
 
-  static Located Prepare(const Cells<Grid>& cells) {
-    // Each axis's step is sorted along with its fraction, in the bits below it.
-    constexpr int kStepBits = 32 - kCellBits;
-    __m256i axes[kCorners] = {};
-    for (int axis = 0; axis < Grid::kInputs; ++axis) {
-      axes[axis] = _mm256_or_si256(_mm256_slli_epi32(cells.fractions[axis], kStepBits),
-                                   Splat(AddressStep<Grid>(axis)));
-      for (int i = axis; i > 0; --i) {
-        const __m256i larger = _mm256_max_epu32(axes[i - 1], axes[i]);
-        axes[i] = _mm256_min_epu32(axes[i - 1], axes[i]);
-        axes[i - 1] = larger;
-      }
-    }
-    Located located;
-    __m256i corner = Load(&cells.corners);
-    __m256i remaining = Splat(1 << kCellBits);
-    for (int k = 0; k < kCorners; ++k) {
-      const __m256i back = _mm256_min_epu16(corner, Splat(1));
-      const __m256i fraction = _mm256_srli_epi32(axes[k], kStepBits);
-      Store(&located.words[k], _mm256_sub_epi32(corner, back));
-      located.shifts[k] = _mm256_slli_epi32(_mm256_xor_si256(back, Splat(1)), 3);
-      located.weights[k] = _mm256_sub_epi32(fraction, remaining);
-      corner = _mm256_add_epi32(corner, _mm256_and_si256(axes[k], Splat((1 << kStepBits) - 1)));
-      remaining = fraction;
-    }
-    return located;
-  }
-
-  static __m256i Interpolate(const Grid& grid, const Located& located) {
-    static_assert(Grid::kNodeSize == 3);
-    Channels sums{{_mm256_setzero_si256(), Splat(kHalf15), Splat(kHalf15), Splat(kHalf15)}};
-    for (int k = 0; k < kCorners; ++k) {
-      const __m256i words = Collect(
-          [&](int lane) { return grid.pages[located.words[k][lane].page] + located.words[k][lane].offset; });
-      const __m256i nodes = _mm256_sllv_epi32(words, located.shifts[k]);
-      for (int c = 1; c < 4; ++c)
-        sums[c] = _mm256_sub_epi32(sums[c], _mm256_madd_epi16(ByteAt(nodes, c), located.weights[k]));
-    }
-    for (int c = 1; c < 4; ++c)
-      sums[0] = _mm256_or_si256(sums[0], _mm256_slli_epi32(_mm256_srli_epi32(sums[c], kCellBits), 8 * c));
-    return sums[0];
-  }
-};
+[[gnu::flatten]] void LabToXYZBlock(const Pixel8* source, Pixel16* results, uint32_t count) {
+  for (uint32_t i = 0; i < count; i += kVectorPixels)
+    StoreChannels(results + i, LabToXYZPixels(Load(source + i)));
+}
 
 template <class Grid, GridInput kInput, GridScheme kScheme, GridOutput kOutput>
 class VectorGridKernel {
   using Portable = GridKernel<Grid, kInput, kScheme, kOutput>;
   using Source = typename Portable::Source;
   using Result = typename Portable::Result;
-  using Scheme = std::conditional_t<kScheme == GridScheme::kSuccessive, Successive<Grid>, Simplex<Grid>>;
 
   [[gnu::flatten]] static void ConvertBlock(const Source* source, Result* results, uint32_t count,
                                             const Grid& grid) {
-    typename Scheme::Located located[kBlockPixels / kVectorPixels];
-    for (uint32_t v = 0; v < count / kVectorPixels; ++v)
-      located[v] = Scheme::Prepare(Locate(Coordinates(source + v * kVectorPixels, grid)));
-    for (uint32_t v = 0; v < count / kVectorPixels; ++v)
-      Finish(Scheme::Interpolate(grid, located[v]), results + v * kVectorPixels);
-    if constexpr (HasOutputTables<Grid>) {
-      for (uint32_t i = 0; i < count; ++i) {
-        for (int c = 0; c < 3; ++c) results[i][c + 1] = grid.outputTables[c][results[i][c + 1]];
-      }
+    Cells<Grid> cells[kBlockPixels / kVectorPixels];
+    for (size_t v = 0; v < count / kVectorPixels; ++v)
+      cells[v] = Locate(Coordinates(source + v * kVectorPixels, grid));
+    if constexpr (kOutput == GridOutput::kToXYZ) {
+      Pixel8 lab[kBlockPixels];
+      InterpolateAll(grid, cells, lab, count);
+      LabToXYZBlock(lab, results, count);
+    } else {
+      InterpolateAll(grid, cells, results, count);
+    }
+    if constexpr (HasOutputTables<Grid>)
+      StoreRGB(results, count,
+               [&](size_t pixel, int c) { return grid.outputTables[c][results[pixel][c + 1]]; });
+  }
+
+  static void InterpolateAll(const Grid& grid, const Cells<Grid>* cells, typename Portable::Bytes* results,
+                             uint32_t count) {
+    for (size_t v = 0; v < count / kVectorPixels; ++v) {
+      const __m256i first = Interpolate({grid, cells[v], /*second=*/false});
+      const __m256i second = Interpolate({grid, cells[v], /*second=*/true});
+      StoreBytes(results + v * kVectorPixels, _mm256_packus_epi16(first, second));
+    }
+  }
+
+  static __m256i Interpolate(const Quartet<Grid>& pixels) {
+    if constexpr (kScheme == GridScheme::kSuccessive) {
+      return pixels.Successive();
+    } else {
+      return pixels.Simplex();
     }
   }
 
@@ -217,28 +228,10 @@ class VectorGridKernel {
     return cells;
   }
 
-  static void Finish(__m256i bytes, Result* results) {
-    if constexpr (kOutput == GridOutput::kToXYZ) {
-      StoreChannels(results, LabToXYZPixels(bytes));
-    } else if constexpr (Grid::kOutputs == 1) {
-      static constexpr Shuffle kLastBytes = MakeShuffle([](int byte) { return byte % 4 * 4 + 3; });
-      const __m256i grades = Shuffled(bytes, kLastBytes);
-      _mm_storeu_si64(
-          results, _mm_unpacklo_epi32(_mm256_castsi256_si128(grades), _mm256_extracti128_si256(grades, 1)));
-    } else {
-      Store(results, bytes);
-    }
-  }
-
  public:
   static constexpr FastPathKernel<Grid> Convert =
       BlockKernel<ConvertBlock, Portable::Convert, Grid::kInputs>::Convert;
 };
-
-void LabToXYZBlock(const Pixel8* source, Pixel16* results, uint32_t count) {
-  for (uint32_t i = 0; i < count; i += kVectorPixels)
-    StoreChannels(results + i, LabToXYZPixels(Load(source + i)));
-}
 
 }  // namespace
 

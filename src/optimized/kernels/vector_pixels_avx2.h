@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "optimized/kernels/lab_xyz.h"
 #include "optimized/kernels/pixel_loop.h"
@@ -105,20 +106,25 @@ inline __m256i ByteAt(__m256i pixels, int index) {
   return _mm256_and_si256(_mm256_srli_epi32(pixels, 8 * index), Splat(0xFF));
 }
 
-// The words at addressOf(0) to addressOf(7). On many processors this beats the gather instruction, which
-// could not cross from page to page either.
-template <class AddressOf>
-__m256i Collect(AddressOf addressOf) {
-  const auto word = [&](int lane) { return Splat(LoadUnaligned<int32_t>(addressOf(lane))); };
-  const auto two = [&](int lane) { return _mm256_blend_epi32(word(lane), word(lane + 1), 0xAA); };
-  const auto four = [&](int lane) { return _mm256_blend_epi32(two(lane), two(lane + 2), 0xCC); };
-  return _mm256_blend_epi32(four(0), four(4), 0xF0);
-}
+// Tables are read entry by entry: on many processors the gather instructions are slower.
 
 // One sample of eight pixels, through its curve.
 inline __m256i ThroughCurve(const Pixel8* pixels, int index, const std::array<uint16_t, 256>& curve) {
   const auto at = [&](int lane) { return static_cast<int16_t>(curve[pixels[lane][index]]); };
   return _mm256_cvtepu16_epi32(_mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)));
+}
+
+// Writes "prgb" pixels whose channel c is sampleOf(pixel, c), which may read the pixel that it replaces.
+template <class SampleOf>
+void StoreRGB(Pixel8* pixels, size_t count, SampleOf sampleOf) {
+  for (size_t i = 0; i < count; i += 4) {
+    __m128i bytes = _mm_setzero_si128();
+    [&]<int... k>(std::integer_sequence<int, k...>) {
+      ((bytes = _mm_insert_epi8(bytes, sampleOf(i + k / 3, k % 3), k / 3 * 4 + k % 3 + 1)), ...);
+    }
+    (std::make_integer_sequence<int, 12>());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), bytes);
+  }
 }
 
 inline Channels LoadChannels(const Pixel16* pixels) {
@@ -148,7 +154,10 @@ inline __m256i Scale8To15(__m256i bytes) { return _mm256_avg_epu16(_mm256_slli_e
 inline __m256i LookUpLabTable(const uint16_t* table, __m256i arguments) {
   std::array<uint32_t, kVectorPixels> entries;
   Store(&entries, _mm256_srli_epi32(arguments, 5));
-  const __m256i pairs = Collect([&](int lane) { return table + entries[lane]; });
+  const auto at = [&](int lane) { return Splat(LoadUnaligned<int32_t>(table + entries[lane])); };
+  const auto two = [&](int lane) { return _mm256_blend_epi32(at(lane), at(lane + 1), 0xAA); };
+  const auto four = [&](int lane) { return _mm256_blend_epi32(two(lane), two(lane + 2), 0xCC); };
+  const __m256i pairs = _mm256_blend_epi32(four(0), four(4), 0xF0);
   const __m256i low = _mm256_and_si256(pairs, Splat(0xFFFF));
   const __m256i rise = _mm256_sub_epi32(_mm256_srli_epi32(pairs, 16), low);
   const __m256i fractions = _mm256_slli_epi32(_mm256_and_si256(arguments, Splat(31)), 10);
