@@ -1,5 +1,7 @@
 #include "postscript/resampling.h"
 
+#include "engine/tile_sampling.h"
+
 namespace lum {
 
 bool HasColorCurves(const CurveSet& curves) { return curves[0] || curves[1] || curves[2]; }
@@ -8,16 +10,21 @@ std::array<CurveStep, 3> SampleGrayAxis(const ICCStepList& before, const Decompo
                                         const ICCStepList& after, float rest) {
   constexpr uint32_t kIntervals = 256;
   std::array<std::array<uint16_t, kIntervals + 1>, 3> samples;
-  for (uint32_t i = 0; i <= kIntervals; ++i) {
-    FloatTile tile(4, 1);
-    tile.Set(0, 0, static_cast<float>(i) / kIntervals);
-    tile.Set(0, 1, rest);
-    tile.Set(0, 2, rest);
-    before.Evaluate(tile);
-    EvaluateSequence(pipeline.InOrder(), tile);
-    after.Evaluate(tile);
-    for (uint32_t channel = 0; channel < 3; ++channel) samples[channel][i] = tile.Get16(0, channel);
-  }
+  SampleInTiles(
+      3, kIntervals + 1,
+      [&](FloatTile& tile, uint32_t pixel, uint32_t i) {
+        tile.Set(pixel, 0, static_cast<float>(i) / kIntervals);
+        tile.Set(pixel, 1, rest);
+        tile.Set(pixel, 2, rest);
+      },
+      [&](FloatTile& tile) {
+        before.Evaluate(tile);
+        EvaluateSequence(pipeline.InOrder(), tile);
+        after.Evaluate(tile);
+      },
+      [&](const FloatTile& tile, uint32_t pixel, uint32_t i) {
+        for (uint32_t channel = 0; channel < 3; ++channel) samples[channel][i] = tile.Get16(pixel, channel);
+      });
 
   std::array<CurveStep, 3> curves;
   for (uint32_t channel = 0; channel < 3; ++channel) {

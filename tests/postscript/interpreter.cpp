@@ -1,9 +1,6 @@
 #include "postscript/interpreter.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 
@@ -60,30 +57,17 @@ constexpr char kConversions[] = R"(
 } def
 )";
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string name = std::filesystem::temp_directory_path() / "lum-XXXXXX";
-    path_ = mkdtemp(name.data());
-  }
-  ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-
-  void Write(const char* name, const std::string& contents) const { std::ofstream(path_ / name) << contents; }
-
-  std::string Interpret(const std::string& program, const std::string& arguments) const {
-    Write("program.ps", program);
-    const std::string command = "cd '" + path_.string() + "' && gs -q -dSAFER -dBATCH -dNOPAUSE " +
-                                arguments + " program.ps >printed 2>&1";
-    const int status = std::system(command.c_str());
-    std::ostringstream printed;
-    printed << std::ifstream(path_ / "printed").rdbuf();
-    EXPECT_EQ(status, 0) << printed.str();
-    return printed.str();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+std::string InterpretIn(const TemporaryFolder& folder, const std::string& program,
+                        const std::string& arguments) {
+  WriteFile(folder / "program.ps", Bytes(program.begin(), program.end()));
+  const std::string command = "cd '" + (folder / "").string() + "' && gs -q -dSAFER -dBATCH -dNOPAUSE " +
+                              arguments + " program.ps >printed 2>&1";
+  const int status = std::system(command.c_str());
+  const Bytes bytes = ReadFile(folder / "printed");
+  const std::string printed(bytes.begin(), bytes.end());
+  EXPECT_EQ(status, 0) << printed;
+  return printed;
+}
 
 std::string Numbers(const Color& color) {
   std::string text;
@@ -112,7 +96,7 @@ std::vector<Color> Through(std::string program, const char* conversion, const st
 }  // namespace
 
 std::string Interpret(const std::string& program) {
-  return TemporaryFolder().Interpret(program, "-dNODISPLAY");
+  return InterpretIn(TemporaryFolder(), program, "-dNODISPLAY");
 }
 
 std::vector<Color> ThroughColorSpace(const std::string& text, const std::vector<Color>& deviceColors) {
@@ -130,11 +114,11 @@ std::vector<Color> Painted(const std::string& text, const std::vector<Color>& co
     program += Numbers(colors[i]) + "setcolor " + std::to_string(i) + " 0 1 1 rectfill\n";
 
   const TemporaryFolder folder;
-  folder.Write("page.icc", {pageProfile.begin(), pageProfile.end()});
-  const std::string page = folder.Interpret(program + "showpage\n",
-                                            "-sDEVICE=ppmraw -r72 -g" + std::to_string(colors.size()) +
-                                                "x1 -dRenderIntent=1 -dBlackPtComp=0 --permit-file-read=./ "
-                                                "-sOutputICCProfile=./page.icc -sOutputFile=-");
+  WriteFile(folder / "page.icc", pageProfile);
+  const std::string page = InterpretIn(folder, program + "showpage\n",
+                                       "-sDEVICE=ppmraw -r72 -g" + std::to_string(colors.size()) +
+                                           "x1 -dRenderIntent=1 -dBlackPtComp=0 --permit-file-read=./ "
+                                           "-sOutputICCProfile=./page.icc -sOutputFile=-");
 
   // The pixels are the end of the file.
   std::vector<Color> painted(colors.size());

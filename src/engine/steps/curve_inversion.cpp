@@ -15,16 +15,12 @@ CurveParameters InversePower(double g, double a, double b, double offset) {
 
 void ICCStep1DTable::Invert() {
   switch (kind_) {
-    case CurveKind::kTable:
-      return InvertEntries();
+    case CurveKind::kTable: return InvertEntries();
     case CurveKind::kGamma:
-    case CurveKind::kSquareRoot:
-      return InvertGamma();
+    case CurveKind::kSquareRoot: return InvertGamma();
     case CurveKind::kParametric4:
-    case CurveKind::kParametric7:
-      return InvertParametric();
-    case CurveKind::kHybrid:
-      return InvertHybrid();
+    case CurveKind::kParametric7: return InvertParametric();
+    case CurveKind::kHybrid: return InvertHybrid();
   }
 }
 

@@ -36,12 +36,9 @@ bool ICCStepSmall1DTable::IsIdentity() const {
         if (std::abs(GetEntry(index) - index / double{kLastIndex}) > 1e-8) return false;
       }
       return true;
-    case CurveKind::kGamma:
-      return g == 1;
-    case CurveKind::kParametric7:
-      return g == 1 && a == 1 && b == 0 && c == 1 && e == 0 && f == 0;
-    default:
-      return false;
+    case CurveKind::kGamma: return g == 1;
+    case CurveKind::kParametric7: return g == 1 && a == 1 && b == 0 && c == 1 && e == 0 && f == 0;
+    default: return false;
   }
 }
 

@@ -8,18 +8,12 @@ namespace {
 
 StepOp CurveOp(CurveKind kind, bool large) {
   switch (kind) {
-    case CurveKind::kTable:
-      return large ? StepOp::kCurveTableN : StepOp::kCurveTable2048;
-    case CurveKind::kGamma:
-      return StepOp::kCurveGamma;
-    case CurveKind::kSquareRoot:
-      return StepOp::kCurveSqrt;
-    case CurveKind::kParametric4:
-      return StepOp::kCurveParam4;
-    case CurveKind::kParametric7:
-      return StepOp::kCurveParam7;
-    case CurveKind::kHybrid:
-      break;
+    case CurveKind::kTable: return large ? StepOp::kCurveTableN : StepOp::kCurveTable2048;
+    case CurveKind::kGamma: return StepOp::kCurveGamma;
+    case CurveKind::kSquareRoot: return StepOp::kCurveSqrt;
+    case CurveKind::kParametric4: return StepOp::kCurveParam4;
+    case CurveKind::kParametric7: return StepOp::kCurveParam7;
+    case CurveKind::kHybrid: break;
   }
   return large ? StepOp::kCurveHybridN : StepOp::kCurveHybrid2048;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/tile_sampling.h"
+
 namespace lum {
 namespace {
 
@@ -31,16 +33,12 @@ void Recompute(ICCStepMDTable& table, StepSequence steps, Load load) {
   const uint32_t outputs = table.Shape().outputs;
   const std::span<uint16_t> words = table.Words();
   const auto points = static_cast<uint32_t>(words.size() / outputs);
-  for (uint32_t first = 0; first < points;) {
-    FloatTile tile(kMaxChannels, points - first);
-    for (uint32_t pixel = 0; pixel < tile.Capacity(); ++pixel) load(tile, pixel, first + pixel);
-    EvaluateSequence(steps, tile);
-    for (uint32_t pixel = 0; pixel < tile.Capacity(); ++pixel) {
-      for (uint32_t channel = 0; channel < outputs; ++channel)
-        words[(first + pixel) * outputs + channel] = tile.Get16(pixel, channel);
-    }
-    first += tile.Capacity();
-  }
+  SampleInTiles(
+      kMaxChannels, points, load, [&](FloatTile& tile) { EvaluateSequence(steps, tile); },
+      [&](const FloatTile& tile, uint32_t pixel, uint32_t point) {
+        for (uint32_t channel = 0; channel < outputs; ++channel)
+          words[point * outputs + channel] = tile.Get16(pixel, channel);
+      });
 }
 
 }  // namespace
