@@ -156,9 +156,9 @@ typedef struct LUMToningParams {
   LUMToningCurve curves[3]; /* red, green and blue */
 } LUMToningParams;
 
-/* Tones float RGB of any range into 0..1, applies the source's tone curves to the result, and converts that
-   from the source to the destination. The parameters are copied. "uSpc" unless the source is an RGB profile.
-   Of the flags that shape a transform it reads only "kptc" and "RLE ". */
+/* Tones linear float RGB of any range, in the source's primaries, into 0..1, and converts the result to the
+   destination. The parameters are copied. "uSpc" unless the source is an RGB profile, and "uPro" unless it
+   has tone curves. Of the flags that shape a transform it reads only "kptc" and "RLE ". */
 typedef LUMResult (*LUM_MakeHDRTransformProc2)(LUMTransform** transform, LUMProfile* source,
                                                LUMProfile* destination, int32_t intent,
                                                const LUMToningParams* toning, const LUMOptionList* options);

@@ -1,6 +1,6 @@
 #include <random>
 
-#include "fixtures.h"
+#include "transforms/fixtures.h"
 
 namespace lum::test {
 namespace {

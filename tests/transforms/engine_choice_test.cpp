@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "transforms/fixtures.h"
 #include "transforms/wrappers.h"
 
 namespace lum::test {

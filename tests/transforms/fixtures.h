@@ -5,7 +5,7 @@
 #include <array>
 
 #include "support/conversion.h"
-#include "support/icc_bytes.h"
+#include "support/lut_tags.h"
 
 namespace lum::test {
 
@@ -45,20 +45,6 @@ inline OwnedTransform BuiltInLink(Code source, Code destination, const std::vect
   return Link(BuiltInProfile(source), BuiltInProfile(destination), kLUMRelativeColorimetric, flags);
 }
 
-// A lut16 tag of two grid points, with the same input curve for every channel and straight output curves.
-inline Bytes CornerLutTag(uint32_t inputs, uint32_t outputs, const std::vector<uint16_t>& inputCurve,
-                          const std::vector<uint16_t>& corners) {
-  ByteWriter tag = TagOfType("mft2"_code).U8(inputs).U8(outputs).U8(2).U8(0);
-  for (int i = 0; i < 9; ++i) tag.Fixed(i % 4 == 0);
-  tag.U16(static_cast<uint32_t>(inputCurve.size())).U16(2);
-  for (uint32_t c = 0; c < inputs; ++c) {
-    for (const uint16_t entry : inputCurve) tag.U16(entry);
-  }
-  for (const uint16_t value : corners) tag.U16(value);
-  for (uint32_t c = 0; c < outputs; ++c) tag.U16(0).U16(65535);
-  return tag;
-}
-
 // Prints with black ink alone: all of it up to the L* `clip`, and from there less and less up to white.
 inline Bytes BlackInkTag(double clip) {
   std::vector<uint16_t> lightness;
@@ -67,23 +53,20 @@ inline Bytes BlackInkTag(double clip) {
     lightness.push_back(
         static_cast<uint16_t>(std::lround(std::clamp((l - clip) / (100 - clip), 0.0, 1.0) * 65535)));
   }
-  std::vector<uint16_t> corners(8 * 4);
-  for (size_t corner = 0; corner < 4; ++corner) corners[corner * 4 + 3] = 65535;
-  return CornerLutTag(3, 4, lightness, corners);
+  return Lut16Tag({3, 4, 2, [](const Color& lab) { return Color{0, 0, 0, 1 - lab[0]}; }}, lightness);
 }
 
 // A press on which only black ink shows, as L* = 100 - 80 K, on a paper of luminance 0.8. Its perceptual
 // table compresses the shadows, its colorimetric one is exact, and its saturation one clips at L* 30.
 inline IccProfile BlackInkPress() {
-  std::vector<uint16_t> corners;
-  for (int corner = 0; corner < 16; ++corner) {
-    corners.insert(corners.end(), {static_cast<uint16_t>(corner % 2 ? 0xFF00 / 5 : 0xFF00), 0x8000, 0x8000});
-  }
+  const auto toLab = [](const Color& inks) {
+    return Color{(1 - 0.8 * inks[3]) * 0xFF00 / 65535, 0x8000 / 65535.0, 0x8000 / 65535.0};
+  };
   return {.profileClass = "prtr"_code,
           .space = "CMYK"_code,
           .pcs = "Lab "_code,
           .tags = {{"wtpt"_code, XYZTag(0.8 * 0.9642, 0.8, 0.8 * 0.8249)},
-                   {"A2B0"_code, CornerLutTag(4, 3, {0, 65535}, corners)},
+                   {"A2B0"_code, Lut16Tag({4, 3, 2, toLab})},
                    {"B2A0"_code, BlackInkTag(0)},
                    {"B2A1"_code, BlackInkTag(20)},
                    {"B2A2"_code, BlackInkTag(30)}}};

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "fixtures.h"
 #include "transforms/black_point.h"
+#include "transforms/fixtures.h"
 
 namespace lum::test {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(Links, Version4PerceptualBlackIsThatOfTheReferenceMedium) {
 
 TEST_F(Links, EstimateBlackPoints) {
   const IccProfile inputOnly = BlackInkPress().Remove("B2A0"_code).Remove("B2A1"_code).Remove("B2A2"_code);
-  const Bytes noInk = CornerLutTag(3, 4, {0, 65535}, std::vector<uint16_t>(8 * 4));
+  const Bytes noInk = Lut16Tag({3, 4, 2, [](const Color&) { return Color(4); }});
   const auto withFloor = [](double y) { return CurveTag({static_cast<uint16_t>(y * 65535), 65535}); };
   const struct {
     const char* what;

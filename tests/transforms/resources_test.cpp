@@ -1,6 +1,6 @@
 // Transforms under a host that pages their tables, keeps no cache, or runs out of room.
 
-#include "fixtures.h"
+#include "transforms/fixtures.h"
 
 namespace lum::test {
 namespace {

@@ -74,19 +74,18 @@ TEST_F(SampleColors, NamedColorsMakeNoTransform) {
               "bPro");
 }
 
-// Newsprint's black is so light that, without compensation, all the shadows print alike.
-TEST_F(SampleColors, CompensationKeepsShadowsApartOnNewsprint) {
+// Newsprint goes no darker than about L* 41, a luminance of 0.12, by which L* 50 (0.18) is raised to 60
+// (0.28).
+TEST_F(SampleColors, CompensationFindsTheRaisedBlackOfNewsprint) {
   REQUIRE_SAMPLE_PROFILES();
   const OwnedProfile lab = BuiltInProfile("LD50"_code);
   const OwnedProfile news = SampleProfile("news-cmyk-v4.icc");
-  const auto shadowContrast = [&](const std::vector<Code>& flags) {
-    const auto inks =
-        ConvertColors(Link(lab, news, kLUMRelativeColorimetric, flags), {{0, 0, 0}, {25, 0, 0}});
-    const auto printed = ConvertColors(Link(news, lab), inks);
-    return printed[1][0] - printed[0][0];
+  const auto printedGray = [&](const std::vector<Code>& flags) {
+    const Color inks = ConvertColor(Link(lab, news, kLUMRelativeColorimetric, flags), {50, 0, 0});
+    return ConvertColor(Link(news, lab), inks)[0];
   };
-  EXPECT_LT(shadowContrast({}), 1.5);
-  EXPECT_GT(shadowContrast({"kptc"_code}), 4);
+  EXPECT_NEAR(printedGray({}), 50, 1.5);
+  EXPECT_NEAR(printedGray({"kptc"_code}), 60, 1.5);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "fixtures.h"
+#include "transforms/fixtures.h"
 
 namespace lum::test {
 namespace {
