@@ -40,6 +40,8 @@ BitDepths ReadDepths(const LUMProfile& source, const uint8_t* given) {
   return depths;
 }
 
+CParametricCurveTag Identity() { return CParametricCurveTag({1.0}); }
+
 CParametricCurveTag Line(double slope, double offset = 0) {
   return CParametricCurveTag({1.0, slope, offset});
 }
@@ -47,8 +49,12 @@ CParametricCurveTag Line(double slope, double offset = 0) {
 // Stretches the largest code to the largest word.
 CParametricCurveTag FullScale(int bits) { return Line(65535.0 / (((1 << bits) - 1) << (kWordBits - bits))); }
 
+// The work is left to the M curves. The engine would bend a B curve so that it rises all the way, and white
+// would no longer reach 255.
 CLutTag NewConversion(const LUMProfile& source) {
-  return CLutTag(source.Root(), "mAB "_code, {"A2B0"_code}, source.ChannelCount());
+  CLutTag conversion(source.Root(), "mAB "_code, {"A2B0"_code}, source.ChannelCount());
+  for (uint32_t c = 0; c < source.ChannelCount(); ++c) conversion.AddBCurve(Identity());
+  return conversion;
 }
 
 TransformRef LinkOf(const CLutTag& conversion, const LUMProfile& source, Code outputSpace) {
@@ -61,7 +67,7 @@ TransformRef BuildScaledLink(LUMProfile& source, const DepthRequest& request, co
                              uint32_t scaled) {
   CLutTag scaling = NewConversion(source);
   for (uint32_t c = 0; c < source.ChannelCount(); ++c)
-    scaling.AddBCurve(c < scaled ? FullScale(depths[c]) : Line(1));
+    scaling.AddMCurve(c < scaled ? FullScale(depths[c]) : Identity());
   const TransformRef first = LinkOf(scaling, source, source.ColorSpace());
 
   // The link builder ignores the flag for the absolute intent.
@@ -71,12 +77,10 @@ TransformRef BuildScaledLink(LUMProfile& source, const DepthRequest& request, co
 }
 
 TransformRef BuildYCCLink(const LUMProfile& source, const BitDepths& depths, const Matrix3x4& matrix) {
-  const CParametricCurveTag identity({1.0});
   CLutTag conversion = NewConversion(source);
   conversion.AddMCurve(FullScale(depths[0]));
-  for (int c = 1; c < 3; ++c) conversion.AddMCurve(identity);
+  for (int c = 1; c < 3; ++c) conversion.AddMCurve(Identity());
   conversion.SetMatrix(matrix);
-  for (int c = 0; c < 3; ++c) conversion.AddBCurve(identity);
   return LinkOf(conversion, source, "RGB "_code);
 }
 
@@ -86,7 +90,7 @@ TransformRef BuildRangeLink(const LUMProfile& source, const BitDepths& depths) {
   for (int c = 0; c < 3; ++c) {
     const int extraBits = std::max(depths[c], kLeastExtendedBits) - kLeastExtendedBits;
     const double largestCode = (1 << (kLeastExtendedBits + extraBits)) - 1;
-    conversion.AddBCurve(Line(largestCode / (1 << extraBits) / 255, kExtendedRGBOffsets[extraBits]));
+    conversion.AddMCurve(Line(largestCode / (1 << extraBits) / 255, kExtendedRGBOffsets[extraBits]));
   }
   return LinkOf(conversion, source, "RGB "_code);
 }
