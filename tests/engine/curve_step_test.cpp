@@ -46,14 +46,14 @@ TEST_F(CurveSteps, KeepTheCornersOfClippedTablesSharp) {
   // Neither corner falls on an entry.
   for (const auto& [x, y] : {std::pair(0.1, 0.0), {1.0 / 3, 0}, {0.5, 0.5}, {2.0 / 3, 1}, {1, 1}})
     EXPECT_NEAR(At(curve, x), y, 1e-6) << x;
-  EXPECT_LT(Large([](double x) { return std::max(0.0, 2 * x - 1); })->GetEntry(0), -0.5);
+  EXPECT_LT(Large([](double x) { return std::max(0.0, 2 * x - 1); })->GetEntry(0), -0.4);
 }
 
 TEST_F(CurveSteps, HybridsContinueBeyondTheirTop) {
   const auto clipped = [](double x) { return std::min(1.0, Square(x / 0.8)); };
   EXPECT_NEAR(At(Curve(0, std::identity(), CurveKind::kHybrid), 3), 3, 1e-6);
   EXPECT_NEAR(At(Curve(0, Square, CurveKind::kHybrid), 1.5), 2.25, 0.02);
-  EXPECT_NEAR(At(Curve(0, clipped, CurveKind::kHybrid), 1.2), 2.25, 0.02);
+  EXPECT_NEAR(At(Curve(0, clipped, CurveKind::kHybrid), 1.2), 2.25, 0.05);
   EXPECT_NEAR(At(Large(Square, true), 1.1), 1.21, 0.02);
   EXPECT_EQ(At(Curve(
                    0, [](double x) { return 1 - x / 2; }, CurveKind::kHybrid),

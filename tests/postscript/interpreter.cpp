@@ -19,17 +19,25 @@ constexpr char kConversions[] = R"(
   [ 0 1 2 { /j exch def 0 0 1 v length 1 sub { dup v exch get exch 3 mul j add m exch get mul add } for } for ]
 } def
 
-% components table outputs: interpolates linearly along every input.
+% How much a corner of a cell weighs, from how near to it the colour lies along each input. The language
+% leaves the interpolation open, so these follow the engine: tetrahedral for RGB and else multilinear.
+/Weight {
+  D /ColorSpace get (RGB ) eq {
+    /high 1 def /low 1 def
+    { IsHigh { high min /high } { low min /low } ifelse exch def } Each pop high low add 1 sub 0 max
+  } { 1 exch { mul } forall } ifelse
+} def
+/IsHigh { corner i neg bitshift 1 and 1 eq } def
+
+% components table outputs
 /Lookup {
   /outputs exch def /table exch def
   { table i get 1 sub mul } Each /place exch def /n place length def
   /sum [ outputs { 0 } repeat ] def
   0 1 1 n bitshift 1 sub {
-    /corner exch def /weight 1 def
-    /node place {
-      dup cvi table i get 2 sub min corner i neg bitshift 1 and add
-      exch 1 index sub abs 1 exch sub weight mul /weight exch def
-    } Each def
+    /corner exch def
+    /node place { cvi table i get 2 sub min IsHigh { 1 add } if } Each def
+    /weight place { node i get sub abs 1 exch sub } Each Weight def
     /bytes table n get 0 1 n 3 sub { node exch get get } for def
     /start node n 2 sub get table n 1 sub get mul node n 1 sub get add outputs mul def
     /sum sum { bytes start i add get 255 div weight mul add } Each def
@@ -75,22 +83,10 @@ std::string Numbers(const Color& color) {
   return text;
 }
 
-// One for each line.
-std::vector<Color> ReadColors(const std::string& text) {
-  std::vector<Color> colors;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream numbers(line);
-    colors.emplace_back(std::istream_iterator<double>(numbers), std::istream_iterator<double>());
-  }
-  return colors;
-}
-
-std::vector<Color> Through(std::string program, const char* conversion, const std::vector<Color>& colors) {
-  program += kConversions;
+std::string Converting(std::string program, const char* conversion, const std::vector<Color>& colors) {
   for (const Color& color : colors)
     program += "[" + Numbers(color) + "] " + conversion + " { =only ( ) print } forall () =\n";
-  return ReadColors(Interpret(program + "count 0 ne { pstack stack-is-not-clean } if\n"));
+  return program + "count 0 ne { pstack stack-is-not-clean } if\n";
 }
 
 }  // namespace
@@ -99,12 +95,22 @@ std::string Interpret(const std::string& program) {
   return InterpretIn(TemporaryFolder(), program, "-dNODISPLAY");
 }
 
-std::vector<Color> ThroughColorSpace(const std::string& text, const std::vector<Color>& deviceColors) {
-  return Through(text + "dup setcolorspace 1 get /D exch def\n", "ToXYZ", deviceColors);
+std::string ColorSpaceProgram(const std::string& text, const std::vector<Color>& deviceColors) {
+  return Converting(text + "dup setcolorspace 1 get /D exch def\n", "ToXYZ", deviceColors);
 }
 
-std::vector<Color> ThroughRendering(const std::string& text, const std::vector<Color>& xyzColors) {
-  return Through(text + "dup setcolorrendering /D exch def\n", "ToDevice", xyzColors);
+std::string RenderingProgram(const std::string& text, const std::vector<Color>& xyzColors) {
+  return Converting(text + "dup setcolorrendering /D exch def\n", "ToDevice", xyzColors);
+}
+
+std::vector<Color> PrintedColors(const std::string& programs) {
+  std::vector<Color> colors;
+  std::istringstream lines(Interpret(kConversions + programs));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream numbers(line);
+    colors.emplace_back(std::istream_iterator<double>(numbers), std::istream_iterator<double>());
+  }
+  return colors;
 }
 
 std::vector<Color> Painted(const std::string& text, const std::vector<Color>& colors,

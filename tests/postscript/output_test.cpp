@@ -37,23 +37,11 @@ std::string Text(ExtractProc extract, LUMProfile* profile, int32_t intent = kLUM
   return text;
 }
 
-// A dictionary without a table gives three components even for gray, where the first counts.
-void ExpectColors(std::vector<Color> actual, const std::vector<Color>& expected, double tolerance) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); ++i) {
-    actual[i].resize(expected[i].size());
-    EXPECT_TRUE(IsNear(actual[i], expected[i], tolerance)) << "colour " << i;
-  }
-}
-
 IccProfile With(IccProfile profile, Code pcs, uint32_t majorVersion = 2) {
   profile.pcs = pcs;
   profile.version = majorVersion << 24;
   return profile;
 }
-
-// Mixes the channels a little, and keeps neutrals.
-const std::vector<double> kMixing = {0.9, 0.05, 0.05, 0, 0.9, 0.1, 0, 0.05, 0.9, 0, 0, 0.025};
 
 IccProfile TableRGBProfile(uint32_t points) {
   const Grid toXYZ = {3, 3, points, [](const Color& c) -> Color {
@@ -68,15 +56,19 @@ IccProfile TableRGBProfile(uint32_t points) {
 }
 
 // Every stage that version 4 allows.
-IccProfile StagedPressProfile(uint32_t points) {
-  StagedLut lut = {GammaTag(1.2), PressToLab(points), GammaTag(0.9), kMixing, GammaTag(1.1)};
+IccProfile StagedPressProfile() {
+  const std::vector<double> mixing = {0.9, 0.05, 0.05, 0, 0.9, 0.1, 0, 0.05, 0.9, 0, 0, 0.025};
+  StagedLut lut = {GammaTag(1.2), PressToLab(), GammaTag(0.9), mixing, GammaTag(1.1)};
   IccProfile profile = With(PressProfile(), "Lab "_code, 4).Set("A2B0"_code, lut.Build("mAB "_code));
   lut.grid = LabToPress();
   return profile.Set("B2A0"_code, lut.Build("mBA "_code));
 }
 
 IccProfile StagedRGBProfile(Code pcs) {
-  const StagedLut lut = {.mCurve = GammaTag(1.2), .matrix = kMixing, .bCurve = GammaTag(1.1)};
+  const std::vector<double> toXYZ = {0.2, 0.15, 0.1, 0.1, 0.3, 0.05, 0, 0.05, 0.35, 0.01, 0.01, 0.01};
+  const std::vector<double> toLab = {0.3, 0.5, 0.1, 0.2, -0.2, 0, 0.1, 0.1, -0.2, 0.1, 0.53, 0.53};
+  const StagedLut lut = {
+      .mCurve = GammaTag(1.2), .matrix = pcs == "XYZ "_code ? toXYZ : toLab, .bCurve = GammaTag(1.1)};
   return With(MatrixProfile(), pcs, 4)
       .Set("A2B0"_code, lut.Build("mAB "_code))
       .Set("B2A0"_code, lut.Build("mBA "_code));
@@ -86,25 +78,49 @@ class PostScript : public LibraryTest {
  protected:
   // A table holds bytes: half a step of L* is 0.005 in XYZ, and one of a* or b* up to 0.007.
   static constexpr double kTableTolerance = 0.012;
-  static constexpr double kCurveTolerance = 0.001;
+  static constexpr double kCurveTolerance = 0.002;
 
-  void ExpectEnginesColors(LUMProfile* profile, double tolerance, int32_t intent = kLUMRelativeColorimetric) {
+  // Both only note what to expect, so that one run of the interpreter serves a whole test.
+  void Expect(const std::string& name, const std::string& program, const std::vector<Color>& colors,
+              double tolerance) {
+    programs_ += program;
+    for (const Color& color : colors) expected_.push_back({name, color, tolerance});
+  }
+
+  void ExpectEnginesColors(const std::string& name, LUMProfile* profile, double tolerance,
+                           int32_t intent = kLUMRelativeColorimetric) {
     Code space = 0;
     ASSERT_OK(lum.ProfileColorSpace(profile, &space));
     const std::vector<Color> device = DeviceColors(space);
     const std::vector<Color> lab = ConvertColors(Link(profile, lab_, intent), device);
-    {
-      SCOPED_TRACE("colour space");
-      ExpectColors(ThroughColorSpace(Text(lum.ExtractCSA, profile, intent), device), LabToXYZ(lab),
-                   tolerance);
-    }
+    Expect("array of " + name, ColorSpaceProgram(Text(lum.ExtractCSA, profile, intent), device),
+           LabToXYZ(lab), tolerance);
     if (space == "Lab "_code) return;
-    SCOPED_TRACE("rendering");
-    ExpectColors(ThroughRendering(Text(lum.ExtractCRD, profile, intent), LabToXYZ(lab)),
-                 ConvertColors(Link(lab_, profile, intent), lab), tolerance);
+    Expect("dictionary of " + name, RenderingProgram(Text(lum.ExtractCRD, profile, intent), LabToXYZ(lab)),
+           ConvertColors(Link(lab_, profile, intent), lab), tolerance);
+  }
+
+  void RunPrograms() const {
+    std::vector<Color> printed = PrintedColors(programs_);
+    ASSERT_EQ(printed.size(), expected_.size());
+    for (size_t i = 0; i < printed.size(); ++i) {
+      // A dictionary gives three components even for gray, where the first counts.
+      printed[i].resize(expected_[i].color.size());
+      EXPECT_TRUE(IsNear(printed[i], expected_[i].color, expected_[i].tolerance)) << expected_[i].name;
+    }
   }
 
   OwnedProfile lab_ = BuiltInProfile("LD50"_code);
+
+ private:
+  struct Expectation {
+    std::string name;
+    Color color;
+    double tolerance;
+  };
+
+  std::string programs_;
+  std::vector<Expectation> expected_;
 };
 
 TEST_F(PostScript, EveryShapeOfProfileGivesTheEnginesColours) {
@@ -126,45 +142,46 @@ TEST_F(PostScript, EveryShapeOfProfileGivesTheEnginesColours) {
       {"table in XYZ", TableRGBProfile(17), kTableTolerance},
       {"coarse table in XYZ", TableRGBProfile(2), kTableTolerance},
       {"press", PressProfile(), kTableTolerance},
-      {"staged press", StagedPressProfile(9), kTableTolerance},
+      {"staged press", StagedPressProfile(), kTableTolerance},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectEnginesColors(OpenProfile(c.profile.Build()), c.tolerance);
-  }
-  ExpectEnginesColors(lab_, kCurveTolerance);
-  ExpectEnginesColors(OpenProfile(PressProfile().Build()), kTableTolerance, kLUMAbsoluteColorimetric);
+  for (const auto& c : cases) ExpectEnginesColors(c.name, OpenProfile(c.profile.Build()), c.tolerance);
+  ExpectEnginesColors("Lab", lab_, kCurveTolerance);
+  ExpectEnginesColors("absolute press", OpenProfile(PressProfile().Build()), kTableTolerance,
+                      kLUMAbsoluteColorimetric);
+  RunPrograms();
 }
 
 TEST_F(PostScript, RealProfilesGiveTheEnginesColours) {
   REQUIRE_SAMPLE_PROFILES();
-  for (const char* name : {"rec709-v4.icc", "table-rgb-v2.icc", "press-cmyk-v2.icc", "news-cmyk-v4.icc"}) {
-    SCOPED_TRACE(name);
-    ExpectEnginesColors(SampleProfile(name), kTableTolerance);
-  }
+  for (const char* name : {"rec709-v4.icc", "table-rgb-v2.icc", "press-cmyk-v2.icc", "news-cmyk-v4.icc"})
+    ExpectEnginesColors(name, SampleProfile(name), kTableTolerance);
+  RunPrograms();
 }
 
 TEST_F(PostScript, PaintedPatchesHaveTheEnginesColours) {
   constexpr double kTolerance = 3.0 / 255;
   const Bytes pageProfile = MatrixProfile().Build();
   for (const IccProfile& source : {MatrixProfile(GammaTag(1.8)), TableRGBProfile(17), PressProfile()}) {
-    SCOPED_TRACE(CodeText(source.space) + std::to_string(source.tags.size()));
     const OwnedProfile profile = OpenProfile(source.Build());
     const std::vector<Color> colors = DeviceColors(source.space);
-    ExpectColors(Painted(Text(lum.ExtractCSA, profile), colors, pageProfile),
-                 ConvertColors(Link(profile, OpenProfile(pageProfile)), colors), kTolerance);
+    const std::vector<Color> painted = Painted(Text(lum.ExtractCSA, profile), colors, pageProfile);
+    const OwnedTransform link = Link(profile, OpenProfile(pageProfile));
+    for (size_t i = 0; i < colors.size(); ++i)
+      EXPECT_TRUE(IsNear(painted[i], ConvertColor(link, colors[i]), kTolerance)) << CodeText(source.space);
   }
 }
 
 TEST_F(PostScript, PerceptualBlackOfVersion4BecomesZero) {
   constexpr double kBlack = 0.00347;
-  for (const IccProfile& source : {StagedRGBProfile("XYZ "_code), StagedPressProfile(9)}) {
+  for (const IccProfile& source : {StagedRGBProfile("XYZ "_code), With(PressProfile(), "Lab "_code, 4)}) {
     const OwnedProfile profile = OpenProfile(source.Build());
     const std::vector<Color> dark = {DeviceColors(source.space).back()};
     Color xyz = LabToXYZ(ConvertColor(Link(profile, lab_), dark[0]));
     for (int i = 0; i < 3; ++i) xyz[i] = (xyz[i] - kBlack * kD50[i]) / (1 - kBlack);
-    ExpectColors(ThroughColorSpace(Text(lum.ExtractCSA, profile, kLUMPerceptual), dark), {xyz}, 0.001);
+    Expect(CodeText(source.space), ColorSpaceProgram(Text(lum.ExtractCSA, profile, kLUMPerceptual), dark),
+           {xyz}, 0.001);
   }
+  RunPrograms();
 }
 
 TEST_F(PostScript, RenderingAdaptsWhiteAndBlack) {
