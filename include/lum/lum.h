@@ -8,6 +8,7 @@
 #include "lum/comparison.h"
 #include "lum/construction.h"
 #include "lum/converter.h"
+#include "lum/derived.h"
 #include "lum/library.h"
 #include "lum/options.h"
 #include "lum/pixels.h"

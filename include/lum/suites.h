@@ -78,15 +78,15 @@
   X(MakeTableTransform, LUM_MakeTableTransformProc2) \
   X(MakeHDRTransform, LUM_MakeHDRTransformProc2) \
   X(MakeCalRGB, LUM_MakeCalRGBProc2) \
-  PENDING(ExtractCalRGB, LUM_ExtractCalRGBProc2) \
+  X(ExtractCalRGB, LUM_ExtractCalRGBProc2) \
   X(MakeSimpleRGB, LUM_MakeSimpleRGBProc2) \
-  PENDING(ExtractSimpleRGB, LUM_ExtractSimpleRGBProc2) \
+  X(ExtractSimpleRGB, LUM_ExtractSimpleRGBProc2) \
   X(MakeCalGray, LUM_MakeCalGrayProc2) \
-  PENDING(ExtractCalGray, LUM_ExtractCalGrayProc2) \
+  X(ExtractCalGray, LUM_ExtractCalGrayProc2) \
   X(MakeCalBlack, LUM_MakeCalBlackProc2) \
-  PENDING(ExtractCalBlack, LUM_ExtractCalBlackProc2) \
+  X(ExtractCalBlack, LUM_ExtractCalBlackProc2) \
   X(MakeCalLab, LUM_MakeCalLabProc2) \
-  PENDING(ExtractCalLab, LUM_ExtractCalLabProc2) \
+  X(ExtractCalLab, LUM_ExtractCalLabProc2) \
   X(MakeCalCMYK, LUM_MakeCalCMYKProc2) \
   X(MakeCallbackCMYK, LUM_MakeCallbackCMYKProc2) \
   X(MakeCalCSA, LUM_MakeCalCSAProc2) \
@@ -120,8 +120,8 @@
   X(QueryTransform, LUM_QueryTransformProc2) \
   X(ProfileID, LUM_ProfileIDProc2) \
   X(ProfileFromID, LUM_ProfileFromIDProc2) \
-  PENDING(RestrictJPEG2000, LUM_RestrictJPEG2000Proc2) \
-  PENDING(RestrictV2Profile, LUM_RestrictV2ProfileProc2) \
+  X(RestrictJPEG2000, LUM_RestrictJPEG2000Proc2) \
+  X(RestrictV2Profile, LUM_RestrictV2ProfileProc2) \
   X(ProfileFromJPXLabParams, LUM_ProfileFromJPXLabParamsProc2) \
   X(MakeDPX, LUM_MakeDPXProc2) \
   X(ProfileColorants, LUM_ProfileColorantsProc2) \

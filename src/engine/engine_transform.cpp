@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/transform_tag.h"
 #include "optimized/optimizer.h"
 #include "pixels/kernel_table.h"
+#include "profiles/header.h"
 
 namespace lum {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/steps/curve_step.h"
 #include "engine/tile_sampling.h"
-#include "engine/transform_tag.h"
+#include "profiles/header.h"
 
 namespace lum {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/ink_maths.h"
 #include "engine/readers/curve_builders.h"
 #include "engine/steps/table_step.h"
-#include "engine/transform_tag.h"
 #include "profiles/built_in.h"
+#include "profiles/header.h"
 #include "transforms/apply.h"
 #include "transforms/link.h"
 

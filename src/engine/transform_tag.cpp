@@ -4,7 +4,6 @@
 #include <array>
 
 #include "frame/crc32.h"
-#include "pixels/packing.h"
 #include "profiles/profile.h"
 
 namespace lum {
@@ -14,7 +13,7 @@ constexpr std::array kMatrixTRCTags = {"rXYZ"_code, "gXYZ"_code, "bXYZ"_code,
                                        "rTRC"_code, "gTRC"_code, "bTRC"_code};
 
 bool HasMatrixTRCModel(const LUMProfile& profile) {
-  return ICCSpaceChannelCount(profile.ColorSpace()) == 3 && profile.PCS() == "XYZ "_code &&
+  return profile.ChannelCount() == 3 && profile.PCS() == "XYZ "_code &&
          std::ranges::all_of(kMatrixTRCTags, [&](Code tag) { return profile.HasTag(tag); });
 }
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <variant>
 
 #include "frame/options.h"
+#include "lum/construction.h"
 
 namespace lum {
 
@@ -51,14 +51,15 @@ class MatchCache {
   std::array<Entry, 3> entries_{};
 };
 
-// The calibrated parameters that were fitted to the profile; only the fits read and write them.
-struct CalibratedParamsCache {
-  enum class Kind : uint8_t { kNone, kRGB, kGray, kLab };
-
-  Kind kind = Kind::kNone;
-  bool exact = false;
-  std::array<std::byte, 144> parameters{};
+// Calibrated parameters that were fitted to a profile, and whether they describe it exactly.
+template <class Params>
+struct Fit {
+  Params params;
+  bool exact;
 };
+
+using CalibratedParamsCache =
+    std::variant<std::monostate, Fit<LUMCalRGBParams>, Fit<LUMCalGrayParams>, Fit<LUMCalLabParams>>;
 
 struct AnswerCaches {
   using BlackPoint = LastAnswer<uint16_t, std::pair<int32_t, EngineChoice>>;  // by intent and engine

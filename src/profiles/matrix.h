@@ -36,6 +36,11 @@ struct Matrix3x4 {
   // Rounds to multiples of 1/stepsPerUnit, carrying the error along each row so that its sum is kept.
   void RoundToGrid(double stepsPerUnit);
 
+  Triple Column(size_t column) const { return {m[0][column], m[1][column], m[2][column]}; }
+  void SetColumn(size_t column, const Triple& values) {
+    for (size_t row = 0; row < m.size(); ++row) m[row][column] = values[row];
+  }
+
   [[nodiscard]] Triple Apply(const Triple& input) const;
   // Those below 1e-6 in magnitude are given as 0.
   Triple GetOffsets() const;

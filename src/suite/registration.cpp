@@ -1,6 +1,7 @@
 #include "suite/registration.h"
 
 #include "catalogue/procedures.h"
+#include "construction/derived/procedures.h"
 #include "construction/procedures.h"
 #include "frame/procedures.h"
 #include "optimized/procedures.h"

@@ -12,7 +12,7 @@ namespace lum {
 
 std::optional<GrayCurveModel> ReadGrayCurveModel(LUMProfile& profile, int32_t intent);
 
-// The inverse of each channel's tone response, in 256 entries. The primaries are not set.
+// The inverse of each channel's tone response, in 256 entries. The colorants are not set.
 std::optional<RGBCurvesModel> ReadRGBCurvesModel(LUMProfile& profile, int32_t intent);
 
 std::optional<RGBCurvesModel> ReadRGBMatrixShaperModel(LUMProfile& profile, int32_t intent);

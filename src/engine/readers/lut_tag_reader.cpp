@@ -5,7 +5,7 @@
 #include "engine/readers/lab_encodings.h"
 #include "engine/readers/table_readers.h"
 #include "engine/steps/pcs_steps.h"
-#include "engine/transform_tag.h"
+#include "profiles/header.h"
 
 namespace lum {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/steps/pcs_steps.h"
 #include "engine/steps/segmented_curve_step.h"
 #include "engine/steps/table_step.h"
-#include "engine/transform_tag.h"
+#include "profiles/header.h"
 #include "profiles/tag_stream.h"
 
 namespace lum {

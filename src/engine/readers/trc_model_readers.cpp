@@ -38,8 +38,7 @@ Matrix3x4 ReadColorants(const LUMProfile& profile) {
   for (size_t column = 0; column < kTags.size(); ++column) {
     const std::optional<FixedXYZ> colorant = profile.ReadXYZTag(kTags[column]);
     Require(colorant.has_value(), "bPro"_code);
-    const Triple xyz = ToTileXYZ(*colorant);
-    for (size_t row = 0; row < xyz.size(); ++row) matrix.m[row][column] = xyz[row];
+    matrix.SetColumn(column, ToTileXYZ(*colorant));
   }
   // Colorants that add up to nearly the white are meant to add up to it.
   matrix.ScaleToWhite(ToTileXYZ(profile.Illuminant()), 0.02);
@@ -53,7 +52,7 @@ Matrix3x4 GrayMatrix(const LUMProfile& profile, Direction direction) {
     return Matrix3x4::Diagonal({1, 0, 0}, toPCS ? Triple{0, 0.5, 0.5} : Triple{});
   Matrix3x4 matrix;
   if (toPCS) {
-    for (size_t row = 0; row < white.size(); ++row) matrix.m[row][0] = white[row];
+    matrix.SetColumn(0, white);
   } else if (white[1] != 0) {
     matrix.m[0][1] = 1 / white[1];
   }

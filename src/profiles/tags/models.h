@@ -7,6 +7,7 @@
 
 #include "frame/memory.h"
 #include "lum/construction.h"
+#include "profiles/matrix.h"
 
 namespace lum {
 
@@ -41,7 +42,7 @@ struct GrayCurveModel {
 struct RGBCurvesModel {
   explicit RGBCurvesModel(LUMGlobals& root) : curves{ModelTable(root), ModelTable(root), ModelTable(root)} {}
 
-  std::array<std::array<double, 3>, 3> primaries{};  // X, Y, Z of red, of green and of blue
+  Matrix3x4 colorants;  // the columns are the XYZ of red, green and blue
   std::array<ModelTable, 3> curves;
 };
 

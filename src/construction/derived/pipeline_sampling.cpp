@@ -1,0 +1,64 @@
+#include "construction/derived/pipeline_sampling.h"
+
+#include "engine/profile_steps.h"
+#include "engine/simplify.h"
+#include "engine/steps/pcs_steps.h"
+#include "profiles/profile.h"
+
+namespace lum {
+
+DecomposedPipeline ReadPipeline(LUMProfile& profile, int32_t intent, Direction direction) {
+  LUMGlobals& root = profile.Root();
+  auto [steps, pcs, white] = BuildProfileSteps(profile, direction, intent);
+  Code input = profile.ColorSpace();
+  Code output = pcs;
+  if (direction == Direction::kPCSToDevice) std::swap(input, output);
+
+  if (input == "GRAY"_code && profile.IsInvertedGrayCached({})) {
+    steps.Prepend(MakeComplementCurve(root, 0, /*hybrid=*/false));
+  }
+  SimplifySteps(root, steps, input, output, /*keepGray=*/false);
+  return {root, input, output, white, std::move(steps)};
+}
+
+ColorRamp SampleChannel(DecomposedPipeline& pipeline, uint32_t channel) {
+  ColorRamp colors;
+  for (size_t index = 0; index < colors.size(); ++index) {
+    Triple device{};
+    device[channel] = static_cast<double>(index) / (kRampSamples - 1);
+    colors[index] = pipeline.EvaluateXYZ(device);
+  }
+  return colors;
+}
+
+ToneRamp TonesOf(const ColorRamp& colors) {
+  ToneRamp tones;
+  DecomposedPipeline::ProjectionParameters(colors, tones);
+  return tones;
+}
+
+Matrix3x4 SamplePrimaries(DecomposedPipeline& pipeline) {
+  Matrix3x4 primaries;
+  for (size_t channel = 0; channel < 3; ++channel) {
+    Triple device{};
+    device[channel] = 1;
+    primaries.SetColumn(channel, pipeline.EvaluateXYZ(device));
+  }
+  return primaries;
+}
+
+std::optional<Triple> SeparateBlack(Matrix3x4& primaries, const Triple& black) {
+  Matrix3x4 aboveBlack = primaries;
+  for (size_t row = 0; row < 3; ++row) {
+    for (size_t column = 0; column < 3; ++column) aboveBlack.m[row][column] -= black[row];
+  }
+  Matrix3x4 inverse = aboveBlack;
+  if (!inverse.Invert()) return std::nullopt;
+
+  const Triple levels = inverse.Apply(black);
+  primaries =
+      Matrix3x4::Multiply(Matrix3x4::Diagonal({1 + levels[0], 1 + levels[1], 1 + levels[2]}), aboveBlack);
+  return levels;
+}
+
+}  // namespace lum
