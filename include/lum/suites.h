@@ -27,9 +27,9 @@
   X(EngineInfo, LUM_EngineInfoProc2) \
   X(SetEngine, LUM_SetEngineProc2) \
   X(ProfilesMatch, LUM_ProfilesMatchProc2) \
-  PENDING(QueryProfile, LUM_QueryProfileProc2) \
-  PENDING(MonitorProfile, LUM_MonitorProfileProc2) \
-  PENDING(MainMonitorProfile, LUM_MainMonitorProfileProc2) \
+  X(QueryProfile, LUM_QueryProfileProc2) \
+  X(MonitorProfile, LUM_MonitorProfileProc2) \
+  X(MainMonitorProfile, LUM_MainMonitorProfileProc2) \
   X(MakeBufferProfile, LUM_MakeBufferProfileProc2) \
   X(MakeRAMProfile, LUM_MakeRAMProfileProc2) \
   X(MakeROMProfile, LUM_MakeROMProfileProc2) \
