@@ -134,7 +134,7 @@
   X(GetApplications, LUM_GetApplicationsProc) \
   X(MakeCDMP, LUM_MakeCDMPProc2) \
   X(ProfileOverRange, LUM_ProfileOverRangeProc2) \
-  PENDING(MakeLinearRGB, LUM_MakeLinearRGBProc2) \
+  X(MakeLinearRGB, LUM_MakeLinearRGBProc2) \
   X(MakePrinterProfileList, LUM_MakePrinterProfileListProc) \
   X(ProfileFromJPXJabParams, LUM_ProfileFromJPXJabParamsProc2) \
   X(MakeCineon, LUM_MakeCineonProc2)

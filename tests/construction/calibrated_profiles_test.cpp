@@ -118,7 +118,7 @@ TEST_F(CalibratedProfiles, LabLimitsAAndB) {
 TEST_F(CalibratedProfiles, SurviveRunningOutOfMemory) {
   ExpectCleanFailures(host, [&](LUMProfile** out) { return lum.MakeCalRGB(out, &rgb, 0, nullptr); });
   const OwnedProfile video = BuiltInProfile("r6pf"_code);
-  ExpectCleanFailures(host, [&](LUMProfile** out) { return lum.MakeLinearRGB(video.Get(), out, nullptr); });
+  ExpectCleanFailures(host, [&](LUMProfile** out) { return lum.MakeLinearRGB(video, out, nullptr); });
 }
 
 }  // namespace
