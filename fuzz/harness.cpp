@@ -27,14 +27,15 @@ void CheckThatTheRootWorks() {
 }
 
 // A root of its own for each input, so that a finding never depends on the inputs before it.
-void FuzzInNewRoot(std::span<const uint8_t> input) {
-  TestHost host;
+void FuzzAndRenewRoot(std::span<const uint8_t> input) {
+  static TestHost host;
   Fuzz(input);
   CheckThatTheRootWorks();
   Check(host.ReferencedObjects() == 0, "every reference was given back");
-  host.Stop();
+  CheckSuccess(lum.Terminate());
   const std::string complaints = host.Complaints();
   Check(complaints.empty(), ("no " + complaints).c_str());
+  host.MakeRoot();
 }
 
 }  // namespace
@@ -60,6 +61,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  lum::test::FuzzInNewRoot({data, size});
+  lum::test::FuzzAndRenewRoot({data, size});
   return 0;
 }

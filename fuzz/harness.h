@@ -1,4 +1,4 @@
-// What the fuzzers share. Each defines Seeds and Fuzz; both run with the library freshly started.
+// What the fuzzers share. Each defines Seeds and Fuzz; both run with a fresh root.
 #pragma once
 
 #include <span>

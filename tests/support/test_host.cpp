@@ -90,6 +90,13 @@ std::string CodeText(Code code) {
 
 void TestHost::Start(const HostSettings& settings) {
   gHost = this;
+  if (!LUMInitDelayed(LUMHostGetProcAddress) || !LUMHostBindSuites(&lum)) {
+    throw std::runtime_error("the library does not start");
+  }
+  MakeRoot(settings);
+}
+
+void TestHost::MakeRoot(const HostSettings& settings) {
   gScratchBlockSize = settings.scratchBlockSize;
   LUMCallbacks callbacks{.version = 2,
                          .allocate = Allocate,
@@ -103,9 +110,7 @@ void TestHost::Start(const HostSettings& settings) {
     callbacks.lockScratch = LockScratch;
     callbacks.unlockScratch = UnlockScratch;
   }
-  if (!LUMInitDelayed(LUMHostGetProcAddress) || !LUMHostBindSuites(&lum) || lum.Initialize(&callbacks) != 0) {
-    throw std::runtime_error("the library does not start");
-  }
+  if (lum.Initialize(&callbacks) != 0) throw std::runtime_error("the library makes no root");
 }
 
 void TestHost::Stop() { LUMTerminate(); }

@@ -55,6 +55,8 @@ class TestHost {
   ~TestHost() { Stop(); }
 
   void Start(const HostSettings& settings = {});
+  // A new root after lum.Terminate(), which is much quicker than stopping and starting.
+  void MakeRoot(const HostSettings& settings = {});
   // Destroys the root, with whatever is still referenced, and stops the library.
   void Stop();
 
