@@ -93,6 +93,7 @@ void TestHost::Start(const HostSettings& settings) {
   if (!LUMInitDelayed(LUMHostGetProcAddress) || !LUMHostBindSuites(&lum)) {
     throw std::runtime_error("the library does not start");
   }
+  brokerClientObjects_ = LUMHostLiveObjects();
   MakeRoot(settings);
 }
 
@@ -113,7 +114,10 @@ void TestHost::MakeRoot(const HostSettings& settings) {
   if (lum.Initialize(&callbacks) != 0) throw std::runtime_error("the library makes no root");
 }
 
-void TestHost::Stop() { LUMTerminate(); }
+void TestHost::Stop() {
+  LUMTerminate();
+  brokerClientObjects_ = 0;
+}
 
 uint32_t TestHost::ReferencedObjects() const {
   if (!gLUMGlobals) return 0;
@@ -125,11 +129,12 @@ uint32_t TestHost::ReferencedObjects() const {
 }
 
 std::string TestHost::Complaints() const {
-  const std::pair<uint32_t, const char*> counts[] = {{liveBlocks, "blocks leaked"},
-                                                     {liveScratchRegions, "scratch regions leaked"},
-                                                     {openScratchLocks, "scratch locks left open"},
-                                                     {scratchMisuses, "misuses of scratch"},
-                                                     {LUMHostLiveObjects(), "host objects leaked"}};
+  const std::pair<uint32_t, const char*> counts[] = {
+      {liveBlocks, "blocks leaked"},
+      {liveScratchRegions, "scratch regions leaked"},
+      {openScratchLocks, "scratch locks left open"},
+      {scratchMisuses, "misuses of scratch"},
+      {LUMHostLiveObjects() - brokerClientObjects_, "host objects leaked"}};
   std::string complaints;
   for (const auto& [count, what] : counts) {
     if (count != 0) complaints += std::to_string(count) + " " + what + "; ";

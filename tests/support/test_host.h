@@ -62,7 +62,7 @@ class TestHost {
 
   // How many objects are alive once the root has let go of its catalogue and its engine list.
   uint32_t ReferencedObjects() const;
-  // After Stop: what was not given back or was misused, in words; empty when all is well.
+  // Once the root is gone: what was not given back or was misused, in words; empty when all is well.
   std::string Complaints() const;
 
   std::atomic<uint32_t> liveBlocks = 0;
@@ -72,6 +72,9 @@ class TestHost {
 
   FailurePoint allocations;   // fails by answering null
   FailurePoint scratchCalls;  // newScratch and lockScratch; fail with "scrF"
+
+ private:
+  uint32_t brokerClientObjects_ = 0;  // the library holds these from start to stop, with or without a root
 };
 
 // One reference held by a test, given back through the suite.
