@@ -2,10 +2,11 @@
 
 NEED    := tools/need-packages g++ cmake ninja-build python3
 TESTING := libgtest-dev ghostscript
+X86     := g++-multilib googletest qemu-user
 CTEST   := ctest --parallel $(shell nproc) --output-on-failure --no-tests=error
 SOURCES  = $(shell find include src host examples bench fuzz tests -name '*.[ch]' -o -name '*.cpp')
 
-.PHONY: test demo bench fuzz test-x86 test-asan test-tsan test-installed format check-format lint clean
+.PHONY: test demo bench fuzz test-x86 test-targets test-asan test-tsan test-installed format check-format lint clean
 
 # $(call build,preset,target,CMake options)
 build = cmake --preset $(1) $(3) >/dev/null && cmake --build build/$(1) --target $(2)
@@ -31,9 +32,15 @@ fuzz:
 	fuzz/run $(ARGS)
 
 test-x86:
-	@$(NEED) $(TESTING) g++-multilib googletest qemu-user
+	@$(NEED) $(TESTING) $(X86)
 	@$(call build,x86,all)
 	$(CTEST) --test-dir build/x86
+
+test-targets:
+	@$(NEED) $(TESTING) $(X86)
+	@$(call build,default,write_pixel_digests,-DBUILD_TESTING=ON)
+	@$(call build,x86,write_pixel_digests)
+	diff build/default/pixel_digests.txt build/x86/pixel_digests.txt
 
 test-asan:
 	@$(NEED) $(TESTING)
