@@ -88,9 +88,9 @@ int LUMHostBindSuites(LUMSuites* suites) {
   bool complete = true;
 #define LUM_BIND(method, Type) complete &= lum::host::Bind(suites->method, interfaceName, #method, #Type);
   const char* interfaceName = LUM_INTERFACE;
-  LUM_METHODS(LUM_BIND, LUM_BIND)
+  LUM_METHODS(LUM_BIND)
   interfaceName = LUM_CONVERTER_INTERFACE;
-  LUM_CONVERTER_METHODS(LUM_BIND, LUM_BIND)
+  LUM_CONVERTER_METHODS(LUM_BIND)
   return complete;
 }
 

@@ -6,7 +6,7 @@
 /* clang-format off */
 
 #define LUM_INTERFACE "LUMInterface2"
-#define LUM_METHODS(X, PENDING) \
+#define LUM_METHODS(X) \
   X(DefaultCallbacks, LUM_DefaultCallbacksProc2) \
   X(Initialize, LUM_InitializeProc2) \
   X(Terminate, LUM_TerminateProc2) \
@@ -140,7 +140,7 @@
   X(MakeCineon, LUM_MakeCineonProc2)
 
 #define LUM_CONVERTER_INTERFACE "LUMBitDepthConverterInterface"
-#define LUM_CONVERTER_METHODS(X, PENDING) \
+#define LUM_CONVERTER_METHODS(X) \
   X(NewColorSpaceConverter, LUMNewBitDepthConverterColorSpaceProc) \
   X(NewProfileConverter, LUMNewBitDepthConverterProfileProc) \
   X(Convert, LUMBitDepthConverterConvertProc)

@@ -13,20 +13,17 @@
 
 namespace lum {
 
-static LUMResult Pending() { return "nImp"_code; }
-#define LUM_PENDING(method, Type) {#method, #Type, reinterpret_cast<KORProc>(Pending)},
-
 // The inner cast makes the compiler check each implementation against its public type.
 #define LUM_ROW(method, Type) \
   {#method, #Type, reinterpret_cast<KORProc>(static_cast<Type>(Entry<method>::Call))},
 
 bool RegisterLUMInterface2() {
-  static const KORRegistration kTable[] = {LUM_METHODS(LUM_ROW, LUM_PENDING)};
+  static const KORRegistration kTable[] = {LUM_METHODS(LUM_ROW)};
   return KORRegisterProcTable(kTable, LUM_INTERFACE);
 }
 
 bool RegisterBitDepthConverterInterface() {
-  static const KORRegistration kTable[] = {LUM_CONVERTER_METHODS(LUM_ROW, LUM_PENDING)};
+  static const KORRegistration kTable[] = {LUM_CONVERTER_METHODS(LUM_ROW)};
   return KORRegisterProcTable(kTable, LUM_CONVERTER_INTERFACE);
 }
 

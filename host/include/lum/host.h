@@ -20,13 +20,8 @@ KORProc LUMHostGetProcAddress(const char* interfaceName, const char* method, con
 /* Every procedure of the library's two suites, under its method's name. */
 typedef struct LUMSuites {
 #define LUM_MEMBER(method, Type) Type method;
-#ifdef __cplusplus
-#define LUM_PENDING_MEMBER(method, Type) LUMResult (*method)(...);
-#else
-#define LUM_PENDING_MEMBER(method, Type) LUMResult (*method)();
-#endif
-  LUM_METHODS(LUM_MEMBER, LUM_PENDING_MEMBER)
-  LUM_CONVERTER_METHODS(LUM_MEMBER, LUM_PENDING_MEMBER)
+  LUM_METHODS(LUM_MEMBER)
+  LUM_CONVERTER_METHODS(LUM_MEMBER)
 #undef LUM_MEMBER
 } LUMSuites;
 
