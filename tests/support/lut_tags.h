@@ -42,6 +42,16 @@ inline Bytes Lut16Tag(const Grid& grid, const std::vector<uint16_t>& inputTable 
   return tag;
 }
 
+// With the identity for its matrix and its tables.
+inline Bytes Lut8Tag(const Grid& grid) {
+  ByteWriter tag = TagOfType("mft1"_code).U8(grid.inputs).U8(grid.outputs).U8(grid.points).U8(0);
+  tag.Fixed(1).Zeros(12).Fixed(1).Zeros(12).Fixed(1);
+  for (uint32_t i = 0; i < grid.inputs * 256; ++i) tag.U8(i);
+  tag.Append(grid.Entries(1));
+  for (uint32_t i = 0; i < grid.outputs * 256; ++i) tag.U8(i);
+  return tag;
+}
+
 // An "mAB " or "mBA " tag. A curve serves all channels of its stage, and an empty stage is left out.
 struct StagedLut {
   Bytes aCurve;

@@ -1,0 +1,162 @@
+// Calibrated parameters, fitted back to profiles.
+#include <array>
+#include <bit>
+
+#include "support/conversion.h"
+#include "support/lut_tags.h"
+
+namespace lum::test {
+namespace {
+
+using Extraction = LibraryTest;
+
+constexpr LUMXYZ kD65 = {0.9505, 1, 1.089};
+
+template <class Record>
+Color NumbersOf(const Record& record) {
+  const auto numbers = std::bit_cast<std::array<double, sizeof(Record) / sizeof(double)>>(record);
+  return {numbers.begin(), numbers.end()};
+}
+
+template <class Params, class Procedure>
+OwnedProfile Made(Procedure make, const Params& params) {
+  OwnedProfile profile;
+  EXPECT_OK(make(profile.Out(), &params, kLUMProfileIntent, nullptr));
+  return profile;
+}
+
+TEST_F(Extraction, RGBReturnsWhatWentIn) {
+  for (const LUMXYZ& black : {LUMXYZ{}, LUMXYZ{0.02, 0.015, 0.04}}) {
+    const LUMCalRGBParams given = {{1.75, 2.25, 2},
+                                   {0.4124, 0.2126, 0.0193},
+                                   {0.3576, 0.7152, 0.1192},
+                                   {0.1805, 0.0722, 0.9505},
+                                   kD65,
+                                   black};
+    const OwnedProfile profile = Made(lum.MakeCalRGB, given);
+    for (const char* call : {"computed", "kept"}) {
+      LUMCalRGBParams found{};
+      uint32_t exact = 0;
+      ASSERT_OK(lum.ExtractCalRGB(profile, &found, &exact));
+      EXPECT_TRUE(IsNear(NumbersOf(found), NumbersOf(given), 0.001)) << call;
+      EXPECT_EQ(exact, 1u) << call;
+    }
+
+    LUMSimpleRGBParams simple;
+    uint32_t exact = 1;
+    ASSERT_OK(lum.ExtractSimpleRGB(profile, &simple, &exact));
+    EXPECT_NEAR(simple.gamma, 2.25, 0.001);
+    EXPECT_EQ(exact, 0u);
+  }
+}
+
+TEST_F(Extraction, SimpleRGBAndGrayReturnWhatWentIn) {
+  const LUMSimpleRGBParams rgb = {2.5, {0.64, 0.33}, {0.21, 0.71}, {0.15, 0.06}, {0.3127, 0.329}};
+  LUMSimpleRGBParams foundRGB;
+  uint32_t exact = 0;
+  ASSERT_OK(lum.ExtractSimpleRGB(Made(lum.MakeSimpleRGB, rgb), &foundRGB, &exact));
+  EXPECT_TRUE(IsNear(NumbersOf(foundRGB), NumbersOf(rgb), 0.001));
+  EXPECT_EQ(exact, 1u);
+
+  const LUMCalGrayParams gray = {1.75, kD65, {0.0095, 0.01, 0.0109}};
+  LUMCalGrayParams foundGray;
+  exact = 0;
+  ASSERT_OK(lum.ExtractCalGray(Made(lum.MakeCalGray, gray), &foundGray, &exact));
+  EXPECT_TRUE(IsNear(NumbersOf(foundGray), NumbersOf(gray), 0.001));
+  EXPECT_EQ(exact, 1u);
+}
+
+TEST_F(Extraction, BlackFillsTheHostsTableFromBlackToWhite) {
+  std::array<uint16_t, 5> rising = {0, 6000, 20000, 40000, 65535};
+  const LUMCalBlackParams given = {{2, 5, rising.data()}, {0.85, 0.88, 0.74}, {0.0425, 0.044, 0.037}};
+  const OwnedProfile profile = Made(lum.MakeCalBlack, given);
+
+  std::array<uint16_t, 5> words;
+  LUMCalBlackParams found = {{2, 5, words.data()}};
+  uint32_t exact = 0;
+  ASSERT_OK(lum.ExtractCalBlack(profile, &found, &exact));
+  EXPECT_TRUE(IsNear({words.begin(), words.end()}, {rising.begin(), rising.end()}, 2));
+  EXPECT_TRUE(IsNear(NumbersOf(found.white), NumbersOf(given.white), 0.0005));
+  EXPECT_TRUE(IsNear(NumbersOf(found.black), NumbersOf(given.black), 0.0005));
+  EXPECT_EQ(exact, 1u);
+
+  // A printer's gray that is stored upside down comes out the same way.
+  IccProfile inverted = GrayProfile(CurveTag({rising.rbegin(), rising.rend()}));
+  inverted.profileClass = "prtr"_code;
+  std::array<uint8_t, 4> bytes = {9, 9, 9, 9};
+  found.curve = {1, 3, bytes.data()};
+  ASSERT_OK(lum.ExtractCalBlack(OpenProfile(inverted.Build()), &found, nullptr));
+  EXPECT_EQ(bytes, (std::array<uint8_t, 4>{0, 78, 255, 9}));
+
+  for (const LUMCurveTable& table : {LUMCurveTable{2, 2, words.data()},
+                                     {2, 4098, words.data()},
+                                     {0, 3, words.data()},
+                                     {3, 3, words.data()},
+                                     {2, 3, nullptr}}) {
+    found.curve = table;
+    EXPECT_CODE(lum.ExtractCalBlack(profile, &found, nullptr), "parm");
+  }
+}
+
+TEST_F(Extraction, LabReturnsItsRanges) {
+  for (const LUMCalLabParams& given :
+       {LUMCalLabParams{kD65, {}, -128, 127, -128, 127}, LUMCalLabParams{kD65, {}, -100, 80, -20, 110}}) {
+    LUMCalLabParams found;
+    uint32_t exact = 0;
+    ASSERT_OK(lum.ExtractCalLab(Made(lum.MakeCalLab, given), &found, &exact));
+    EXPECT_EQ((std::array{found.aMin, found.aMax, found.bMin, found.bMax}),
+              (std::array{given.aMin, given.aMax, given.bMin, given.bMax}));
+    EXPECT_TRUE(IsNear(NumbersOf(found.white), NumbersOf(kD65), 0.0001));
+    EXPECT_EQ(exact, 1u);
+  }
+  LUMCalLabParams found;
+  const OwnedProfile noNeutral = Made(lum.MakeCalLab, LUMCalLabParams{kD65, {}, 10, 80, -20, 110});
+  EXPECT_CODE(lum.ExtractCalLab(noNeutral, &found, nullptr), "bPro");
+}
+
+TEST_F(Extraction, SaysWhetherAFitToAnotherProgramsProfileIsExact) {
+  REQUIRE_SAMPLE_PROFILES();
+  const struct {
+    const char* file;
+    double gamma;
+    bool exact;
+  } cases[] = {
+      {"srgb-v2.icc", 2.2, false},     {"srgb-v4.icc", 2.2, false},      {"wide-rgb-v4.icc", 1.8, true},
+      {"rec709-v4.icc", 1.9, false},   {"table-rgb-v2.icc", 2.2, false}, {"gray-xyz-v2.icc", 1, true},
+      {"gray-lab-v2.icc", 2.4, false},
+  };
+  for (const auto& c : cases) {
+    const OwnedProfile profile = SampleProfile(c.file);
+    LUMCalRGBParams rgb;
+    LUMCalGrayParams gray;
+    uint32_t exact = 2;
+    const bool isGray = lum.ExtractCalRGB(profile, &rgb, &exact) == "bPro"_code;
+    EXPECT_CODE(lum.ExtractCalGray(profile, &gray, &exact), isGray ? "0" : "bPro") << c.file;
+    EXPECT_NEAR(isGray ? gray.gamma : rgb.gamma[1], c.gamma, c.exact ? 0.002 : 0.1) << c.file;
+    EXPECT_EQ(exact, c.exact) << c.file;
+  }
+
+  // Through "chad" the primaries of sRGB come back under D65.
+  LUMSimpleRGBParams srgb;
+  ASSERT_OK(lum.ExtractSimpleRGB(SampleProfile("srgb-v4.icc"), &srgb, nullptr));
+  EXPECT_TRUE(IsNear(NumbersOf(srgb), {2.2, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06, 0.3127, 0.329}, 0.001));
+}
+
+TEST_F(Extraction, EveryFailureButAMissingRecordBlamesTheProfile) {
+  LUMCalRGBParams rgb;
+  LUMCalLabParams lab;
+  const OwnedProfile matrix = OpenProfile(MatrixProfile().Build());
+  EXPECT_CODE(lum.ExtractCalRGB(matrix, nullptr, nullptr), "parm");
+  EXPECT_CODE(lum.ExtractCalRGB(nullptr, nullptr, nullptr), "bPro");
+  EXPECT_CODE(lum.ExtractCalLab(matrix, &lab, nullptr), "bPro");
+  EXPECT_CODE(lum.ExtractCalRGB(OpenProfile(PressProfile().Build()), &rgb, nullptr), "bPro");
+  const OwnedProfile allBlack = OpenProfile(MatrixProfile(CurveTag({0, 0})).Build());
+  EXPECT_CODE(lum.ExtractCalRGB(allBlack, &rgb, nullptr), "bPro");
+
+  host.allocations.FailAt(2);
+  EXPECT_CODE(lum.ExtractCalRGB(matrix, &rgb, nullptr), "memF");
+  EXPECT_OK(lum.ExtractCalRGB(matrix, &rgb, nullptr));
+}
+
+}  // namespace
+}  // namespace lum::test

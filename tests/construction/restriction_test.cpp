@@ -1,0 +1,219 @@
+// Copies of profiles for readers of version 2 and for JPEG 2000.
+#include <algorithm>
+#include <cmath>
+
+#include "support/conversion.h"
+#include "support/lut_tags.h"
+
+namespace lum::test {
+namespace {
+
+IccProfile InVersion4(IccProfile profile) {
+  profile.version = 0x04300000;
+  return profile;
+}
+
+// The signatures in the order of the table, with "=" in place of the blank before one that shares its data.
+std::string TagLayout(const Bytes& profile) {
+  std::string layout;
+  for (size_t entry = 132; entry < 132 + 12 * WordAt(profile, 128); entry += 12) {
+    if (entry > 132) layout += WordAt(profile, entry + 4) == WordAt(profile, entry - 8) ? "=" : " ";
+    layout += CodeText(WordAt(profile, entry));
+  }
+  return layout;
+}
+
+class Restriction : public LibraryTest {
+ protected:
+  static OwnedProfile Copy(LUM_RestrictV2ProfileProc2 restrict, LUMProfile* profile) {
+    OwnedProfile copy;
+    EXPECT_OK(restrict(profile, copy.Out(), nullptr, nullptr));
+    return copy;
+  }
+
+  // Five levels of every channel, none of them on a node of the usual grids.
+  static std::vector<Color> DeviceColors(size_t channels) {
+    std::vector<Color> colors(static_cast<size_t>(std::pow(5, channels)), Color(channels));
+    for (size_t i = 0; i < colors.size(); ++i) {
+      for (size_t c = 0, rest = i; c < channels; ++c, rest /= 5) colors[i][c] = 0.11 + 0.21 * (rest % 5);
+    }
+    return colors;
+  }
+
+  static double LargestDeltaE(const std::vector<Color>& a, const std::vector<Color>& b) {
+    double largest = 0;
+    for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, DeltaE(a[i], b[i]));
+    return largest;
+  }
+
+  double ErrorAsSource(LUMProfile* original, LUMProfile* copy, size_t channels, int32_t intent) {
+    return LargestDeltaE(ConvertColors(Link(original, lab, intent), DeviceColors(channels)),
+                         ConvertColors(Link(copy, lab, intent), DeviceColors(channels)));
+  }
+
+  // Between the colours that the original gives to the two profiles' device values.
+  double ErrorAsDestination(LUMProfile* original, LUMProfile* copy, size_t channels, int32_t intent) {
+    const OwnedTransform toLab = Link(original, lab, intent);
+    const std::vector<Color> colors = ConvertColors(toLab, DeviceColors(channels));
+    return LargestDeltaE(ConvertColors(toLab, ConvertColors(Link(lab, original, intent), colors)),
+                         ConvertColors(toLab, ConvertColors(Link(lab, copy, intent), colors)));
+  }
+
+  OwnedProfile lab = BuiltInProfile("LD50"_code);
+};
+
+TEST_F(Restriction, Version2CopiesGiveTheColorsOfTheirOriginals) {
+  REQUIRE_SAMPLE_PROFILES();
+  // The limits are in delta E. A perceptual table also moves the black to 0, which bends the darkest cell of
+  // its grid; and 256 entries are few for an input table over linear XYZ.
+  const struct {
+    const char* file;
+    size_t channels;
+    double asSource, asPerceptualSource, asDestination;
+  } cases[] = {
+      {"srgb-v4.icc", 3, 0.05, 3, 0.05},        {"rec709-v4.icc", 3, 0.05, 1.5, 0.05},
+      {"wide-rgb-v4.icc", 3, 0.05, 7, 0.05},    {"swapped-rgb-v4.icc", 3, 0.05, 3, 0.05},
+      {"news-cmyk-v4.icc", 4, 0.05, 0.05, 0.2}, {"press-cmyk-v2.icc", 4, 0.05, 1.5, 1.5},
+      {"table-rgb-v2.icc", 3, 0.1, 0.5, 2.5},   {"gray-xyz-v2.icc", 1, 0.01, 0, 0.01},
+      {"gray-lab-v2.icc", 1, 0.01, 0, 0.01},
+  };
+  for (const auto& c : cases) {
+    // Those of version 2 are relabelled, or they would not be copied.
+    const OwnedProfile original = OpenProfile(Patched(BytesOf(SampleProfile(c.file)), 8, 0x04000000));
+    const OwnedProfile copy = Copy(lum.RestrictV2Profile, original);
+    for (const int32_t intent : {kLUMRelativeColorimetric, kLUMPerceptual}) {
+      // A gray copy has only the one curve.
+      if (c.channels == 1 && intent == kLUMPerceptual) continue;
+      const double limit = intent == kLUMPerceptual ? c.asPerceptualSource : c.asSource;
+      EXPECT_LT(ErrorAsSource(original, copy, c.channels, intent), limit) << c.file << intent;
+      EXPECT_LT(ErrorAsDestination(original, copy, c.channels, intent), c.asDestination) << c.file << intent;
+    }
+  }
+}
+
+TEST_F(Restriction, JPEG2000CopiesGiveTheColorsOfTheirOriginals) {
+  REQUIRE_SAMPLE_PROFILES();
+  const struct {
+    const char* file;
+    size_t channels;
+    double deltaE;
+  } cases[] = {
+      {"srgb-v2.icc", 3, 0.05},     {"srgb-v4.icc", 3, 0.05},     {"rec709-v4.icc", 3, 0.05},
+      {"wide-rgb-v4.icc", 3, 0.05}, {"gray-xyz-v2.icc", 1, 0.01}, {"gray-lab-v2.icc", 1, 0.01},
+      {"table-rgb-v2.icc", 3, 2},  // a matrix can only approximate its table
+  };
+  for (const auto& c : cases) {
+    const OwnedProfile original = SampleProfile(c.file);
+    const OwnedProfile copy = Copy(lum.RestrictJPEG2000, original);
+    EXPECT_LT(ErrorAsSource(original, copy, c.channels, kLUMRelativeColorimetric), c.deltaE) << c.file;
+    EXPECT_EQ(Copy(lum.RestrictJPEG2000, copy).Get(), copy.Get()) << c.file;
+  }
+  for (const char* file : {"swapped-rgb-v4.icc", "press-cmyk-v2.icc", "abstract-v2.icc"}) {
+    EXPECT_CODE(lum.RestrictJPEG2000(SampleProfile(file), nullptr, nullptr, nullptr), "uPro") << file;
+  }
+}
+
+TEST_F(Restriction, CurvesBehindTheGridAreTabulatedInTheEncodingOfVersion2) {
+  const Grid passOn = {3, 3, 3, [](const Color& rgb) -> Color { return {rgb[1], rgb[0], rgb[2]}; }};
+  const IccProfile scanner = InVersion4(
+      {.pcs = "Lab "_code,
+       .tags = {{"desc"_code, DescriptionTag("Scanner")},
+                {"A2B0"_code, StagedLut{.grid = passOn, .bCurve = GammaTag(2)}.Build("mAB "_code)}}});
+  const OwnedProfile original = OpenProfile(scanner.Build());
+  EXPECT_LT(ErrorAsSource(original, Copy(lum.RestrictV2Profile, original), 3, kLUMRelativeColorimetric),
+            0.03);
+}
+
+TEST_F(Restriction, EachKindOfSourceGetsItsClassAndTags) {
+  IccProfile printerGray = GrayProfile();
+  printerGray.profileClass = "prtr"_code;
+  const IccProfile unevenRGB = MatrixProfile().Set("bTRC"_code, GammaTag(1.8));
+  const struct {
+    LUM_RestrictV2ProfileProc2 restrict;
+    IccProfile source;
+    const char* profileClass;
+    std::string tags;
+  } cases[] = {
+      {lum.RestrictV2Profile, GrayProfile(), "mntr", "kTRC"},
+      {lum.RestrictV2Profile, printerGray, "prtr", "kTRC"},
+      {lum.RestrictV2Profile, PressProfile(), "prtr", "A2B0=A2B2 A2B1 B2A0=B2A2 B2A1 gamt"},
+      {lum.RestrictV2Profile, PressProfile().Remove("B2A0"_code), "scnr", "A2B0"},
+      {lum.RestrictJPEG2000, GrayProfile(), "scnr", "kTRC"},
+      {lum.RestrictJPEG2000, MatrixProfile(), "scnr", "rXYZ gXYZ bXYZ rTRC=gTRC=bTRC"},
+      {lum.RestrictJPEG2000, unevenRGB, "scnr", "rXYZ gXYZ bXYZ rTRC gTRC bTRC"},
+  };
+  for (const auto& c : cases) {
+    const Bytes copy = BytesOf(Copy(c.restrict, OpenProfile(InVersion4(c.source).Build())));
+    EXPECT_EQ(TagLayout(copy), c.tags + " desc wtpt OV01");
+    EXPECT_EQ(CodeText(WordAt(copy, 12)), c.profileClass) << c.tags;
+    EXPECT_EQ(WordAt(copy, 8), 0x02400000u) << c.tags;
+  }
+}
+
+TEST_F(Restriction, CopiesNameTheFirstOriginalOnce) {
+  const IccProfile gray = InVersion4(GrayProfile())
+                              .Set("cprt"_code, MLUCTag({{"enUS"_code, u"Free"}}))
+                              .Set("dmdd"_code, MLUCTag({{"enUS"_code, u"Model"}}))
+                              .Set("tech"_code, D50Tag());
+  // With an ID, and with something in the reserved bytes.
+  const OwnedProfile original = OpenProfile(Patched(Patched(gray.Build(), 84, 0x01020304), 124, 5));
+  const Bytes copy = BytesOf(Copy(lum.RestrictJPEG2000, Copy(lum.RestrictV2Profile, original)));
+
+  EXPECT_EQ(TagLayout(copy), "kTRC desc cprt dmdd wtpt OV01");
+  EXPECT_EQ(Bytes(copy.begin() + 84, copy.begin() + 128), Bytes(44));
+  EXPECT_EQ(TagBytes(copy, "kTRC"_code), GammaTag(2.2));
+  EXPECT_EQ(TagBytes(copy, "desc"_code), DescriptionTag("Modified Test Gray"));
+  EXPECT_EQ(TagBytes(copy, "cprt"_code), TextTag("Free - Modified by LUM"));
+  EXPECT_EQ(WordAt(TagBytes(copy, "dmdd"_code), 0), "desc"_code);
+  EXPECT_EQ(TagBytes(copy, "OV01"_code), Bytes(TagOfType("data"_code).U32(0x01020304).Zeros(12)));
+}
+
+TEST_F(Restriction, TheGamutTagTellsWhatCanBeReproduced) {
+  const Bytes copy = BytesOf(Copy(lum.RestrictV2Profile, OpenProfile(InVersion4(MatrixProfile()).Build())));
+  const IccProfile gamut = {.profileClass = "link"_code,
+                            .space = "XYZ "_code,
+                            .pcs = "GRAY"_code,
+                            .tags = {{"A2B0"_code, TagBytes(copy, "gamt"_code)}}};
+  const OwnedTransform outside = Link(OpenProfile(gamut.Build()), nullptr);
+  EXPECT_EQ(ConvertColor(outside, {0.5, 0.5, 0.375}), Color{0});
+  EXPECT_EQ(ConvertColor(outside, {0.125, 0.75, 0.125}), Color{1});
+}
+
+TEST_F(Restriction, AnswersWithoutCopyingAndHasOneRefusal) {
+  const OwnedProfile version2 = OpenProfile(MatrixProfile().Build());
+  const OwnedProfile version4 = OpenProfile(InVersion4(MatrixProfile()).Build());
+  uint32_t unchanged = 2;
+  EXPECT_OK(lum.RestrictV2Profile(version4, nullptr, &unchanged, nullptr));
+  EXPECT_EQ(unchanged, 0u);
+  OwnedProfile copy;
+  EXPECT_OK(lum.RestrictV2Profile(version2, copy.Out(), &unchanged, nullptr));
+  EXPECT_EQ(unchanged, 1u);
+  EXPECT_EQ(copy.Get(), version2.Get());
+
+  const LUMOptionList badOption[] = {1, "optL"_code, 50};
+  EXPECT_CODE(lum.RestrictV2Profile(version2, copy.Out(), nullptr, badOption), "uPro");
+  EXPECT_CODE(lum.RestrictJPEG2000(nullptr, copy.Out(), nullptr, nullptr), "uPro");
+  for (const IccProfile& unfit :
+       {MatrixProfile().Remove("desc"_code), MatrixProfile(D50Tag()), PressProfile().Remove("A2B0"_code)}) {
+    EXPECT_CODE(lum.RestrictV2Profile(OpenProfile(InVersion4(unfit).Build()), copy.Out(), nullptr, nullptr),
+                "uPro");
+    EXPECT_EQ(copy.Get(), nullptr);
+  }
+}
+
+TEST_F(Restriction, ReportsEveryAllocationThatFails) {
+  const Bytes rgb = MatrixProfile().Set("cprt"_code, TextTag("Free")).Build();
+  for (uint32_t nth = 1;; ++nth) {
+    const OwnedProfile original = OpenProfile(rgb);
+    OwnedProfile copy;
+    host.allocations.FailAt(nth);
+    const LUMResult result = lum.RestrictJPEG2000(original, copy.Out(), nullptr, nullptr);
+    const bool struck = !host.allocations.IsArmed();
+    host.allocations.FailAt(0);
+    ASSERT_EQ(CodeText(result), struck ? "memF" : "0") << nth;
+    if (!struck) break;
+  }
+}
+
+}  // namespace
+}  // namespace lum::test
