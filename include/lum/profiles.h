@@ -5,6 +5,46 @@
 
 #include "lum/base.h"
 
+/* The profiles that the library carries, for ProfileFromCode. */
+enum {
+  kLUMGrayGamma18Profile = LUM_CODE('G', 'G', '1', '8'),
+  kLUMGrayGamma22Profile = LUM_CODE('G', 'G', '2', '2'),
+  kLUMDotGain10Profile = LUM_CODE('D', 'G', '1', '0'),
+  kLUMDotGain15Profile = LUM_CODE('D', 'G', '1', '5'),
+  kLUMDotGain20Profile = LUM_CODE('D', 'G', '2', '0'),
+  kLUMDotGain25Profile = LUM_CODE('D', 'G', '2', '5'),
+  kLUMDotGain30Profile = LUM_CODE('D', 'G', '3', '0'),
+  kLUMSGrayProfile = LUM_CODE('s', 'G', 'r', 'a'), /* gray with the curve of sRGB */
+  kLUMSRGBProfile = LUM_CODE('s', 'R', 'G', 'B'),
+  kLUMOrvelRGBProfile = LUM_CODE('O', 'V', '9', '8'),
+  kLUMColorMatchRGBProfile = LUM_CODE('c', 'm', 'a', 't'),
+  kLUMAppleRGBProfile = LUM_CODE('a', 'R', 'G', 'B'),
+  kLUMROMMProfile = LUM_CODE('r', 'R', 'G', 'B'),
+  kLUMLinearROMMProfile = LUM_CODE('l', 'r', 'R', 'G'),
+  kLUMESRGBProfile = LUM_CODE('e', 's', 'R', 'G'),        /* e-sRGB */
+  kLUMScRGBProfile = LUM_CODE('s', 'c', 'F', '4'),        /* linear, from -4 to 4 */
+  kLUMSYCCProfile = LUM_CODE('s', 'Y', 'C', '8'),         /* 8-bit; input only */
+  kLUMESYCCProfile = LUM_CODE('e', 's', 'Y', '8'),        /* e-sYCC, 8-bit; input only */
+  kLUMProtanopiaProfile = LUM_CODE('c', 'b', 'p', 'r'),   /* RGB as a dichromat sees it */
+  kLUMDeuteranopiaProfile = LUM_CODE('c', 'b', 'd', 'e'), /* the same */
+  kLUMLabD50Profile = LUM_CODE('L', 'D', '5', '0'),
+  kLUMFlatXYZProfile = LUM_CODE('f', 'X', 'Y', 'Z'), /* white is 1, 1, 1 */
+  kLUMPCSXYZProfile = LUM_CODE('p', 'X', 'Y', 'Z')   /* white is D50 */
+};
+
+/* The video profiles that ProfileFromCode builds, by standard and by the codes of black and white. */
+enum {
+  kLUMPALFullRangeProfile = LUM_CODE('r', '6', 'p', 'f'),
+  kLUMPAL16To235Profile = LUM_CODE('r', '6', 'p', 's'),
+  kLUMPAL64To940Profile = LUM_CODE('r', '6', 'p', 'S'),
+  kLUMNTSCFullRangeProfile = LUM_CODE('r', '6', 'n', 'f'),
+  kLUMNTSC16To235Profile = LUM_CODE('r', '6', 'n', 's'),
+  kLUMNTSC64To940Profile = LUM_CODE('r', '6', 'n', 'S'),
+  kLUMHDTVFullRangeProfile = LUM_CODE('r', '7', 'h', 'f'),
+  kLUMHDTV16To235Profile = LUM_CODE('r', '7', 'h', 's'),
+  kLUMHDTV64To940Profile = LUM_CODE('r', '7', 'h', 'S')
+};
+
 LUM_BEGIN_C
 
 /* The 128 bytes of an ICC header, in the host's byte order. */
