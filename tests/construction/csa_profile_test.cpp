@@ -133,6 +133,16 @@ TEST_F(CSAProfiles, XYZBecomesADiagonalMatrix) {
   EXPECT_EQ(Outline(profile), "scnrXYZ XYZ  cprt wtpt rTRC gTRC bTRC rXYZ gXYZ bXYZ desc");
   EXPECT_EQ(TagBytes(BytesOf(profile), "rXYZ"_code), XYZTag(0.5, 0, 0));
   EXPECT_EQ(TagBytes(BytesOf(profile), "bXYZ"_code), XYZTag(0, 0, 1));
+  // An input of 1 is the full scale of a sample, which for XYZ pixels is 2.
+  EXPECT_TRUE(IsNear(ToLab(profile, {1.2, 0.8, 0.4}), LabOf({0.3, 0.4, 0.2}), 0.05));
+}
+
+TEST_F(CSAProfiles, PrimariesInAnotherOrderAreNotRGB) {
+  LUMCSARecord record = RGB();
+  std::swap_ranges(record.matrixLMN, record.matrixLMN + 3, record.matrixLMN + 6);
+  ASSERT_OK(Make(record));
+  EXPECT_EQ(Outline(profile), "scnr3CLRXYZ  cprt wtpt rTRC gTRC bTRC rXYZ gXYZ bXYZ desc");
+  EXPECT_TRUE(IsNear(ToLab(profile, {1, 0, 0}), kBlueLab, 0.1));
 }
 
 TEST_F(CSAProfiles, GrayKeepsItsBrightestColourAsTheMediaWhiteOnlyIfAbsolute) {
@@ -261,6 +271,26 @@ TEST_F(CSAProfiles, RefusesARecordThatCannotBeEvaluated) {
     LUMCSARecord record = sound;
     c.spoil(record);
     EXPECT_CODE(Make(record), "parm") << c.fault;
+  }
+}
+
+TEST_F(CSAProfiles, TakesAnyNumberInAnyPlace) {
+  LUMCSARecord sound = RGB(kLUMCIEBasedDEF);
+  sound.gridPoints = 3;
+  SetTable(sound, {2, 2, 2}, [](Color p) { return Color{255 * p[0], 255 * p[1], 255 * p[2]}; });
+  for (const uint32_t kind : {kLUMCIEBasedA, kLUMCIEBasedABC, kLUMCIEBasedDEF}) {
+    for (const double number : {double{NAN}, double{INFINITY}, -1e300, 0.0}) {
+      LUMCSARecord record = sound;
+      record.kind = kind;
+      for (double* place :
+           {&record.rangeABC[0].high, &record.rangeDEFG[1].low, &record.rangeHIJK[2].high,
+            &record.rangeLMN[1].low, record.matrixABC, record.matrixLMN, &record.whitePoint.y}) {
+        const double before = std::exchange(*place, number);
+        const LUMResult result = Make(record, kLUMAbsoluteColorimetric);
+        EXPECT_TRUE(result == 0 || result == "parm"_code) << CodeText(result);
+        *place = before;
+      }
+    }
   }
 }
 
