@@ -95,7 +95,8 @@ void LUMEngineTransform::CompileInput() {
     fromWords_.unpack.code =
         space == "CMYK"_code ? EngineUnpackCode::k15CMYKInverted : Unpack15Code(InputChannels());
     fromBytes_.unpack.code = Unpack8Code(InputChannels());
-    inputPackings_.second = DefaultPacking(space, NativeDepth::k8Bit);
+    // "abcd" can be widened for the engine, but nothing converts from "4clr".
+    inputPackings_.second = space == "4CLR"_code ? "4clr"_code : DefaultPacking(space, NativeDepth::k8Bit);
     FoldLeadingCurves();
   }
   if (const FloatForm* form = FloatFormOf(space)) {

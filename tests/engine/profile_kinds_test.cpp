@@ -107,12 +107,21 @@ TEST_F(ProfileKinds, LinksJoinAnyNumbersOfChannelsWithEveryTagType) {
   }
 }
 
+TEST_F(ProfileKinds, FourChannelsComeInEitherPackingOfBytes) {
+  const Grid lastChannel = {4, 1, 2, [](const Color& c) { return Color{c[3]}; }};
+  const OwnedTransform link = LinkOf(DeviceLink("4CLR"_code, "GRAY"_code, Lut16Tag(lastChannel)));
+  for (const Code packing : {"4clr"_code, "abcd"_code}) {
+    const uint8_t pixel[] = {10, 20, 30, 40};
+    uint8_t gray = 0;
+    EXPECT_OK(lum.ApplyTransform(link, pixel, &gray, 1, packing, "g8k0"_code, nullptr));
+    EXPECT_EQ(gray, 40) << CodeText(packing);
+  }
+}
+
 TEST_F(ProfileKinds, StagesOfVersion4TablesRunInTheOrderOfTheirType) {
+  const Grid rotation = {3, 3, 2, [](const Color& c) { return Color{c[1], c[2], c[0]}; }};
   const StagedLut stages = {.aCurve = ParametricTag(0, {2}),
-                            .grid = {3, 3, 2,
-                                     [](const Color& c) -> Color {
-                                       return {c[1], c[2], c[0]};
-                                     }},
+                            .grid = rotation,
                             .mCurve = CurveTag({65535, 32768, 0}),  // of a length that needs padding
                             .matrix = {0.5, 0.25, 0, 0, 1, 0, 0, 0, 0.5, 0.125, 0, 0.25},
                             .bCurve = CurveTag({0, 32768})};
