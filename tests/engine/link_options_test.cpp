@@ -54,6 +54,15 @@ TEST_F(LinkOptions, GrayToBlackLeavesSaturatedColorsAndUselessBlackInkAlone) {
   EXPECT_EQ(Link(srgb, lightensWithInk, kLUMRelativeColorimetric, {"gr2k"_code}).Get(), plain.Get());
 }
 
+TEST_F(LinkOptions, GrayToBlackCopesWithASourceBlackAtOrNearItsWhite) {
+  for (const uint16_t black : {65535, 65000}) {
+    const OwnedProfile source = OpenProfile(MatrixProfile(CurveTag({black, 0, 65535})).Build());
+    const OwnedTransform link = Link(source, press, kLUMPerceptual, {"gr2k"_code});
+    EXPECT_TRUE(IsNear(ConvertColor(link, {0.5, 0.5, 0.5}), {0, 0, 0, 1}, 0.0001)) << black;
+    EXPECT_TRUE(IsNear(ConvertColor(link, {1, 1, 1}), {0, 0, 0, 0}, 0.005)) << black;
+  }
+}
+
 TEST_F(LinkOptions, PureInksStayPureAndAsLight) {
   REQUIRE_SAMPLE_PROFILES();
   const OwnedProfile source = SampleProfile("press-cmyk-v2.icc");
