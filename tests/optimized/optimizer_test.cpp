@@ -4,6 +4,7 @@
 #include <typeindex>
 
 #include "optimized/direct_transforms.h"
+#include "optimized/formula_transform.h"
 #include "optimized/gamut_test.h"
 #include "optimized/gamut_transforms.h"
 #include "optimized/grid_transforms.h"
@@ -264,23 +265,14 @@ TEST_F(GamutTest, PressHoldsGrayButNotTheScreensGreenAndBlue) {
   EXPECT_EQ(ConvertColors(Optimized(test), colors, SampleType::k8Bit), expected);
 }
 
-// A round trip that only raises L* to a floor is free of noise, so it may move a colour by 2 units.
-class RaiseBlack final : public LUMTransform {
- public:
-  explicit RaiseBlack(LUMGlobals& root) : LUMTransform(root, TransformKind::kColor, kLabEnd, kLabEnd) {}
-
-  void ConvertNative(const void* source, void* destination, uint32_t count) override {
-    for (uint32_t i = 0; i < count; ++i) {
-      auto lab = LoadPixel<Pixel16>(source, i);
-      lab[1] = std::max<uint16_t>(lab[1], 4 * 1024);
-      StorePixel(destination, i, lab);
-    }
-  }
-};
-
 TEST_F(GamutTest, GradesByTheRoundTripsErrorAndKeepsGradesWhenResampled) {
   Restart({.scratchBlockSize = 1});
-  const TransformRef test = MakeGamutTestFromRoundTrip(*Make<RaiseBlack>(Root()));
+  // A round trip that only raises L* to a floor is free of noise, so it may move a colour by 2 units.
+  const auto raiseBlack = [](const Samples& lab) {
+    return Samples{0, std::max(lab[1], 0.125), lab[2], lab[3]};
+  };
+  const TransformRef test =
+      MakeGamutTestFromRoundTrip(*Make<FormulaTransform>(Root(), kLabEnd, kLabEnd, raiseBlack));
   host.scratchCalls.FailAt(40);
   EXPECT_THROW(MakeGamutTestFromTransform(*test), LUMException);
   const TransformRef resampled = MakeGamutTestFromTransform(*test);

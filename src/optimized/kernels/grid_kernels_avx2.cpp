@@ -14,7 +14,7 @@ struct Cells {
     uint16_t page;
   };
 
-  std::array<Corner, kVectorPixels> corners;
+  std::array<Corner, kGroup> corners;
   __m256i fractions[Grid::kInputs];
 };
 
@@ -40,17 +40,18 @@ class Quartet {
   __m256i Successive() const {
     if constexpr (kAxis == kLastAxis) {
       const __m256i pairs = LoadPairs<kPage, kOffset>();
-      return Step(Shuffled(pairs, kNodeAt<PairStart(kOffset)>),
-                  Shuffled(pairs, kNodeAt<PairStart(kOffset) + Grid::kNodeSize>), fractions_[kAxis]);
+      return Between(Shuffled(pairs, kNodeAt<PairStart(kOffset)>),
+                     Shuffled(pairs, kNodeAt<PairStart(kOffset) + Grid::kNodeSize>), fractions_[kAxis]);
     } else {
-      return Step(Successive<kAxis + 1, kPage, kOffset>(),
-                  Successive<kAxis + 1, kPage + (kAxis == 0), kOffset + InPage(kAxis)>(), fractions_[kAxis]);
+      return Between(Successive<kAxis + 1, kPage, kOffset>(),
+                     Successive<kAxis + 1, kPage + (kAxis == 0), kOffset + InPage(kAxis)>(),
+                     fractions_[kAxis]);
     }
   }
 
   __m256i Simplex() const {
     Sums sums{};
-    AddCorners(sums, _mm256_set1_epi16(INT16_MIN), _mm256_setzero_si256());
+    AddCorners(sums, Words(kOne15), _mm256_setzero_si256());
     return _mm256_packus_epi32(Rounded(sums.even), Rounded(sums.odd));
   }
 
@@ -100,7 +101,7 @@ class Quartet {
                               _mm256_blend_epi32(pair(2), pair(3), 0xCC), 0xF0);
   }
 
-  static __m256i Step(__m256i low, __m256i high, __m256i fractions) {
+  static __m256i Between(__m256i low, __m256i high, __m256i fractions) {
     return _mm256_add_epi16(low, _mm256_mulhrs_epi16(_mm256_sub_epi16(high, low), fractions));
   }
 
@@ -134,7 +135,7 @@ class Quartet {
   __m256i fractions_[Grid::kInputs];
 };
 
-void StoreBytes(Pixel8* results, __m256i pixels) { Store(results, pixels); }
+void StoreBytes(Pixel8* results, __m256i pixels) { Store256(results, pixels); }
 
 // A grid of one output leaves it in the last byte of each pixel.
 void StoreBytes(uint8_t* results, __m256i pixels) {
@@ -145,8 +146,8 @@ void StoreBytes(uint8_t* results, __m256i pixels) {
 }
 
 [[gnu::flatten]] void LabToXYZBlock(const Pixel8* source, Pixel16* results, uint32_t count) {
-  for (uint32_t i = 0; i < count; i += kVectorPixels)
-    StoreChannels(results + i, LabToXYZPixels(Load(source + i)));
+  for (uint32_t i = 0; i < count; i += kGroup)
+    StoreChannels(results + i, LabToXYZPixels(Load256(source + i)));
 }
 
 template <class Grid, GridInput kInput, GridScheme kScheme, GridOutput kOutput>
@@ -157,9 +158,8 @@ class VectorGridKernel {
 
   [[gnu::flatten]] static void ConvertBlock(const Source* source, Result* results, uint32_t count,
                                             const Grid& grid) {
-    Cells<Grid> cells[kBlockPixels / kVectorPixels];
-    for (size_t v = 0; v < count / kVectorPixels; ++v)
-      cells[v] = Locate(Coordinates(source + v * kVectorPixels, grid));
+    Cells<Grid> cells[kBlockPixels / kGroup];
+    for (size_t v = 0; v < count / kGroup; ++v) cells[v] = Locate(Coordinates(source + v * kGroup, grid));
     if constexpr (kOutput == GridOutput::kToXYZ) {
       Pixel8 lab[kBlockPixels];
       InterpolateAll(grid, cells, lab, count);
@@ -167,17 +167,18 @@ class VectorGridKernel {
     } else {
       InterpolateAll(grid, cells, results, count);
     }
-    if constexpr (HasOutputTables<Grid>)
+    if constexpr (HasOutputTables<Grid>) {
       StoreRGB(results, count,
                [&](size_t pixel, int c) { return grid.outputTables[c][results[pixel][c + 1]]; });
+    }
   }
 
   static void InterpolateAll(const Grid& grid, const Cells<Grid>* cells, typename Portable::Bytes* results,
                              uint32_t count) {
-    for (size_t v = 0; v < count / kVectorPixels; ++v) {
+    for (size_t v = 0; v < count / kGroup; ++v) {
       const __m256i first = Interpolate({grid, cells[v], /*second=*/false});
       const __m256i second = Interpolate({grid, cells[v], /*second=*/true});
-      StoreBytes(results + v * kVectorPixels, _mm256_packus_epi16(first, second));
+      StoreBytes(results + v * kGroup, _mm256_packus_epi16(first, second));
     }
   }
 
@@ -195,7 +196,7 @@ class VectorGridKernel {
     } else {
       Channels coordinates{};
       for (int i = Portable::kFirstInput; i < 4; ++i) {
-        const __m256i samples = ByteAt(Load(pixels), i);
+        const __m256i samples = ByteAt(Load256(pixels), i);
         if constexpr (HasCurves<Grid>) {
           coordinates[i] = ThroughCurve(pixels, i, grid.curves[i - Portable::kFirstInput]);
         } else if (kInput == GridInput::kLab && i > 1) {
@@ -224,7 +225,7 @@ class VectorGridKernel {
                                                     : _mm256_mullo_epi16(nodes, Splat(Grid::Stride(axis))));
       cells.fractions[axis] = _mm256_and_si256(place, Splat(kCellFraction));
     }
-    Store(&cells.corners, corners);
+    Store256(&cells.corners, corners);
     return cells;
   }
 

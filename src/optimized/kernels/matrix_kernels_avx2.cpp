@@ -29,7 +29,7 @@ class VectorMatrix {
   }
 
   Channels Multiply(const Channels& pixels, int32_t limit) const {
-    const __m256i lowered = _mm256_set1_epi16(INT16_MIN);
+    const __m256i lowered = Words(kOne15);
     const __m256i firstTwo =
         _mm256_xor_si256(_mm256_or_si256(pixels[1], _mm256_slli_epi32(pixels[2], 16)), lowered);
     const __m256i third = _mm256_xor_si256(pixels[3], lowered);
@@ -54,7 +54,7 @@ class VectorMatrix {
 [[gnu::flatten]] void ToXYZ(const Pixel8* source, Pixel16* results, uint32_t count,
                             const RGBToXYZMatrixShaper& shaper) {
   const VectorMatrix matrix(shaper.matrix, kXYZShift);
-  for (size_t i = 0; i < count; i += kVectorPixels)
+  for (size_t i = 0; i < count; i += kGroup)
     StoreChannels(results + i, matrix.Multiply(Linear(source + i, shaper), UINT16_MAX));
 }
 
@@ -62,9 +62,9 @@ template <class Source, class Shaper>
 [[gnu::flatten]] void ToRGB(const Source* source, Pixel8* results, uint32_t count, const Shaper& shaper) {
   const VectorMatrix matrix(shaper.matrix, kOutputTableShift);
   alignas(32) uint32_t entries[3][kBlockPixels];
-  for (size_t i = 0; i < count; i += kVectorPixels) {
+  for (size_t i = 0; i < count; i += kGroup) {
     const Channels product = matrix.Multiply(Linear(source + i, shaper), kLastOutputEntry);
-    for (int c = 0; c < 3; ++c) Store(&entries[c][i], product[c + 1]);
+    for (int c = 0; c < 3; ++c) Store256(&entries[c][i], product[c + 1]);
   }
   StoreRGB(results, count, [&](size_t pixel, int c) { return shaper.outputTables[c][entries[c][pixel]]; });
 }

@@ -13,11 +13,10 @@
 
 #include "optimized/kernels/lab_xyz.h"
 #include "optimized/kernels/pixel_loop.h"
-#include "pixels/instruction_set.h"
+#include "pixels/kernels/avx2.h"
 
 namespace lum::avx2 {
 
-inline constexpr uint32_t kVectorPixels = 8;
 // Kernels work through a block in several passes, whose hand-overs stay in the nearest cache.
 inline constexpr uint32_t kBlockPixels = 128;
 
@@ -53,7 +52,7 @@ struct BlockKernel<kBlock, kPortable, kChannels> {
     const auto* in = static_cast<const Source*>(source);
     auto* out = static_cast<Result*>(destination);
     for (uint32_t done = 0, pixels = 0; done < count; done += pixels) {
-      const uint32_t whole = std::min(count - done, kBlockPixels) / kVectorPixels * kVectorPixels;
+      const uint32_t whole = std::min(count - done, kBlockPixels) / kGroup * kGroup;
       pixels = whole > 0 ? whole : count - done;
       if (whole == 0 || std::memcmp(in + done, in + done + 1, (pixels - 1) * sizeof(Source)) == 0) {
         kPortable(in + done, out + done, pixels, record...);
@@ -68,10 +67,7 @@ struct BlockKernel<kBlock, kPortable, kChannels> {
   }
 };
 
-}  // namespace lum::avx2
-
 LUM_BEGIN_AVX2
-namespace lum::avx2 {
 
 // Indexed like the samples of a pixel.
 struct Channels {
@@ -81,15 +77,10 @@ struct Channels {
   __m256i vectors[4];
 };
 
-inline __m256i Load(const void* address) { return _mm256_loadu_si256(static_cast<const __m256i*>(address)); }
-inline void Store(void* address, __m256i value) {
-  _mm256_storeu_si256(static_cast<__m256i*>(address), value);
-}
 inline __m256i Splat(int32_t value) { return _mm256_set1_epi32(value); }
 
 inline __m256i Shuffled(__m256i bytes, const Shuffle& shuffle) {
-  return _mm256_shuffle_epi8(
-      bytes, _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&shuffle))));
+  return _mm256_shuffle_epi8(bytes, _mm256_broadcastsi128_si256(Load128(&shuffle)));
 }
 
 // (value * factor + 1/2) >> shift, where the half is of the last bit kept.
@@ -114,22 +105,24 @@ inline __m256i ThroughCurve(const Pixel8* pixels, int index, const std::array<ui
   return _mm256_cvtepu16_epi32(_mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)));
 }
 
+template <class SampleOf, int... kSample>
+__m128i FourRGBPixels(size_t first, SampleOf sampleOf, std::integer_sequence<int, kSample...>) {
+  __m128i bytes = _mm_setzero_si128();
+  ((bytes = _mm_insert_epi8(bytes, sampleOf(first + kSample / 3, kSample % 3), kSample + kSample / 3 + 1)),
+   ...);
+  return bytes;
+}
+
 // Writes "prgb" pixels whose channel c is sampleOf(pixel, c), which may read the pixel that it replaces.
 template <class SampleOf>
 void StoreRGB(Pixel8* pixels, size_t count, SampleOf sampleOf) {
-  for (size_t i = 0; i < count; i += 4) {
-    __m128i bytes = _mm_setzero_si128();
-    [&]<int... k>(std::integer_sequence<int, k...>) {
-      ((bytes = _mm_insert_epi8(bytes, sampleOf(i + k / 3, k % 3), k / 3 * 4 + k % 3 + 1)), ...);
-    }
-    (std::make_integer_sequence<int, 12>());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), bytes);
-  }
+  for (size_t i = 0; i < count; i += 4)
+    Store128(pixels + i, FourRGBPixels(i, sampleOf, std::make_integer_sequence<int, 12>()));
 }
 
 inline Channels LoadChannels(const Pixel16* pixels) {
-  const __m256 first = _mm256_castsi256_ps(Load(pixels));
-  const __m256 second = _mm256_castsi256_ps(Load(pixels + 4));
+  const __m256 first = _mm256_castsi256_ps(Load256(pixels));
+  const __m256 second = _mm256_castsi256_ps(Load256(pixels + 4));
   const __m256i front =
       _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(first, second, 0x88)), 0xD8);
   const __m256i back =
@@ -143,8 +136,8 @@ inline void StoreChannels(Pixel16* pixels, const Channels& channels) {
   const __m256i front = _mm256_permute4x64_epi64(_mm256_slli_epi32(channels[1], 16), 0xD8);
   const __m256i back =
       _mm256_permute4x64_epi64(_mm256_or_si256(channels[2], _mm256_slli_epi32(channels[3], 16)), 0xD8);
-  Store(pixels, _mm256_blend_epi16(_mm256_unpacklo_epi32(front, back), Load(pixels), 0x11));
-  Store(pixels + 4, _mm256_blend_epi16(_mm256_unpackhi_epi32(front, back), Load(pixels + 4), 0x11));
+  Store256(pixels, _mm256_blend_epi16(_mm256_unpacklo_epi32(front, back), Load256(pixels), 0x11));
+  Store256(pixels + 4, _mm256_blend_epi16(_mm256_unpackhi_epi32(front, back), Load256(pixels + 4), 0x11));
 }
 
 // The rest are the namesakes of lab_xyz.h and pixels/sample_scale.h.
@@ -152,8 +145,8 @@ inline void StoreChannels(Pixel16* pixels, const Channels& channels) {
 inline __m256i Scale8To15(__m256i bytes) { return _mm256_avg_epu16(_mm256_slli_epi32(bytes, 8), bytes); }
 
 inline __m256i LookUpLabTable(const uint16_t* table, __m256i arguments) {
-  std::array<uint32_t, kVectorPixels> entries;
-  Store(&entries, _mm256_srli_epi32(arguments, 5));
+  std::array<uint32_t, kGroup> entries;
+  Store256(&entries, _mm256_srli_epi32(arguments, 5));
   const auto at = [&](int lane) { return Splat(LoadUnaligned<int32_t>(table + entries[lane])); };
   const auto two = [&](int lane) { return _mm256_blend_epi32(at(lane), at(lane + 1), 0xAA); };
   const auto four = [&](int lane) { return _mm256_blend_epi32(two(lane), two(lane + 2), 0xCC); };
@@ -185,5 +178,6 @@ inline Channels LabToXYZPixels(__m256i lab) {
            LookUpLabTable(table, y), LookUpLabTable(table, Limited(z, kLabInverseLimit))}};
 }
 
-}  // namespace lum::avx2
 LUM_END_AVX2
+
+}  // namespace lum::avx2
