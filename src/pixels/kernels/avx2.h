@@ -71,6 +71,9 @@ inline __m256 JoinFloats(__m256d low, __m256d high) {
   return _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
 }
 
+// Not fused, as in the portable kernels.
+inline __m256d Between(__m256d low, __m256d high, __m256d fraction) { return low + (high - low) * fraction; }
+
 // A group of narrow records with one vector for each channel. Its lanes hold pixels 0, 2, 4, 6, 1, 3, 5, 7.
 struct Planes {
   __m256 channel[4];

@@ -58,17 +58,15 @@ __m256d LoadUpperNode(const uint16_t* node) {
   return kOutputs == 4 ? LoadLowerNode(node) : WordsToDoubles(_mm_srli_epi64(_mm_loadu_si64(node - 1), 16));
 }
 
-inline __m256d Between(__m256d low, __m256d high, double fraction) { return low + (high - low) * fraction; }
-
 template <uint32_t kInputs, uint32_t kOutputs, uint32_t kInput = 0>
 [[gnu::always_inline]] inline __m256d Multilinear(const uint16_t* node, const Cell& cell,
                                                   const uint32_t* steps) {
+  const __m256d fraction = _mm256_set1_pd(cell.fractions[kInput]);
   if constexpr (kInput + 1 == kInputs) {
-    return Between(LoadLowerNode(node), LoadUpperNode<kOutputs>(node + kOutputs), cell.fractions[kInput]);
+    return Between(LoadLowerNode(node), LoadUpperNode<kOutputs>(node + kOutputs), fraction);
   } else {
     return Between(Multilinear<kInputs, kOutputs, kInput + 1>(node, cell, steps),
-                   Multilinear<kInputs, kOutputs, kInput + 1>(node + steps[kInput], cell, steps),
-                   cell.fractions[kInput]);
+                   Multilinear<kInputs, kOutputs, kInput + 1>(node + steps[kInput], cell, steps), fraction);
   }
 }
 

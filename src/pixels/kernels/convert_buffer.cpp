@@ -1,11 +1,37 @@
 // The engine's way through a buffer: unpack, steps and pack, a tile at a time.
 #include <algorithm>
+#include <optional>
 
 #include "pixels/float_tile.h"
 #include "pixels/kernels/families.h"
 #include "pixels/rounding_mode.h"
 
 namespace lum {
+namespace {
+
+// Asks the cache for pixels that will soon be needed, a little at a time, so that they arrive while the steps
+// run.
+class Lookahead {
+ public:
+  Lookahead(const uint8_t* pixels, size_t count, size_t bytesPerPixel)
+      : next_(pixels), left_(count * bytesPerPixel), share_(left_ / kShares) {}
+
+  void FetchShare() {
+    const size_t size = std::min(left_, share_);
+    for (size_t at = 0; at < size; at += kCacheLine) __builtin_prefetch(next_ + at);
+    next_ += size;
+    left_ -= size;
+  }
+
+ private:
+  static constexpr size_t kShares = 4;  // few chains have fewer steps
+
+  const uint8_t* next_;
+  size_t left_;
+  size_t share_;
+};
+
+}  // namespace
 
 void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
                  const KernelStep& step) {
@@ -63,26 +89,32 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
   const uint32_t stride = tile.Stride();
   uint8_t repeats[256];  // only narrow tiles collapse, and they hold no more pixels than this
 
+  const auto* from = static_cast<const uint8_t*>(source);
+  auto* to = static_cast<uint8_t*>(destination);
+
   // Switched once here, so that the kernels find the mode set.
   const DownwardRounding rounding;
-  for (size_t done = 0; done < count;) {
-    const auto chunk = static_cast<uint32_t>(std::min<size_t>(count - done, tile.Capacity()));
-    UnpackToTile(kernels, static_cast<const uint8_t*>(source) + done * conversion.sourceBytesPerPixel,
-                 records, chunk, stride, conversion.unpack);
+  while (count) {
+    const auto chunk = static_cast<uint32_t>(std::min<size_t>(count, tile.Capacity()));
+    count -= chunk;
+    UnpackToTile(kernels, from, records, chunk, stride, conversion.unpack);
+    from += chunk * conversion.sourceBytesPerPixel;
+    Lookahead nextSource(from, std::min<size_t>(count, chunk), conversion.sourceBytesPerPixel);
+    Lookahead thisDestination(to, chunk, conversion.destinationBytesPerPixel);
+
     const uint32_t distinct =
         conversion.collapseRuns ? kernels.collapseRuns(records, repeats, chunk, stride) : chunk;
     for (const KernelStep* step = conversion.steps; step; step = step->next) {
-      if (step->op == StepOp::kMatrixQxP) {
-        const ScopedRounding asTheCallerDoes(rounding.Previous());
-        RunTileStep(kernels, records, distinct, stride, *step);
-      } else {
-        RunTileStep(kernels, records, distinct, stride, *step);
-      }
+      nextSource.FetchShare();
+      thisDestination.FetchShare();
+      std::optional<ScopedRounding> asTheCallerDoes;
+      if (step->op == StepOp::kMatrixQxP) asTheCallerDoes.emplace(rounding.Previous());
+      RunTileStep(kernels, records, distinct, stride, *step);
     }
     kernels.expandRuns(records, repeats, distinct, chunk, stride);
-    PackFromTile(kernels, static_cast<uint8_t*>(destination) + done * conversion.destinationBytesPerPixel,
-                 records, chunk, stride, conversion.pack);
-    done += chunk;
+
+    PackFromTile(kernels, to, records, chunk, stride, conversion.pack);
+    to += chunk * conversion.destinationBytesPerPixel;
   }
 }
 

@@ -1,3 +1,5 @@
+// Sampled curves. The intervals are found in a pass of their own, so that the next pass can read the table
+// without waiting for them.
 #include <algorithm>
 
 #include "pixels/kernels/avx2.h"
@@ -7,81 +9,121 @@ namespace {
 
 LUM_BEGIN_AVX2
 
-// The indices are found in a pass of their own, so that the table reads of the next need not wait for them.
-struct Positions {
-  static constexpr uint32_t kCapacity = 256;
+constexpr uint32_t kBatch = 256;
 
-  alignas(32) int32_t indices[kCapacity];
-  alignas(32) double fractions[kCapacity];
+// The samples at the two ends of eight intervals.
+struct Ends {
+  __m256 below, above;
 };
 
-// A position that is NaN keeps that as its fraction.
-inline void Locate(__m256d x, double intervals, Positions& positions, uint32_t at) {
-  const __m256d scaled = x * intervals;
-  const __m256d inside = _mm256_cmp_pd(scaled, _mm256_set1_pd(-1), _CMP_NLE_UQ);
-  const __m256d position = _mm256_and_pd(_mm256_min_pd(_mm256_set1_pd(intervals), scaled), inside);
-  const __m128i index = _mm_max_epi32(_mm256_cvttpd_epi32(position), _mm_setzero_si128());
-  Store128(positions.indices + at, index);
-  _mm256_store_pd(positions.fractions + at, position - _mm256_cvtepi32_pd(index));
+inline __m256 LoadPairs(const float* samples, int32_t a, int32_t b, int32_t c, int32_t d) {
+  const auto pair = [=](int32_t index) { return _mm256_broadcastq_epi64(_mm_loadu_si64(samples + index)); };
+  return _mm256_castsi256_ps(_mm256_blend_epi32(_mm256_blend_epi32(pair(a), pair(b), 0x0C),
+                                                _mm256_blend_epi32(pair(c), pair(d), 0xC0), 0xF0));
 }
 
-inline __m128 LoadTwoIntervals(const float* samples, const int32_t* indices) {
-  const __m128 first = _mm_castsi128_ps(_mm_loadu_si64(samples + indices[0]));
-  return _mm_loadh_pi(first, reinterpret_cast<const __m64*>(samples + indices[1]));
+inline Ends LoadEnds(const float* samples, const int32_t* indices) {
+  const __m256 first = LoadPairs(samples, indices[0], indices[1], indices[4], indices[5]);
+  const __m256 second = LoadPairs(samples, indices[2], indices[3], indices[6], indices[7]);
+  return {_mm256_shuffle_ps(first, second, 0b10'00'10'00), _mm256_shuffle_ps(first, second, 0b11'01'11'01)};
 }
 
-inline __m256d Interpolate(const float* samples, const Positions& positions, uint32_t at) {
-  const __m128 first = LoadTwoIntervals(samples, positions.indices + at);
-  const __m128 second = LoadTwoIntervals(samples, positions.indices + at + 2);
-  const __m256d below = _mm256_cvtps_pd(_mm_shuffle_ps(first, second, 0b10'00'10'00));
-  const __m256d above = _mm256_cvtps_pd(_mm_shuffle_ps(first, second, 0b11'01'11'01));
-  return below + (above - below) * _mm256_load_pd(positions.fractions + at);
+inline __m256 InterpolateInDoubles(const Ends& ends, __m256d lowFractions, __m256d highFractions) {
+  return JoinFloats(Between(LowDoubles(ends.below), LowDoubles(ends.above), lowFractions),
+                    Between(HighDoubles(ends.below), HighDoubles(ends.above), highFractions));
 }
+
+// In both kinds of table a position that is NaN keeps that as its fraction.
+struct AnyTable {
+  void Locate(__m256 x, uint32_t at) {
+    LocateFour(LowDoubles(x), at);
+    LocateFour(HighDoubles(x), at + 4);
+  }
+
+  void LocateFour(__m256d x, uint32_t at) {
+    const __m256d scaled = x * intervals;
+    const __m256d inside = _mm256_cmp_pd(scaled, _mm256_set1_pd(-1), _CMP_NLE_UQ);
+    const __m256d position = _mm256_and_pd(_mm256_min_pd(_mm256_set1_pd(intervals), scaled), inside);
+    const __m128i index = _mm_max_epi32(_mm256_cvttpd_epi32(position), _mm_setzero_si128());
+    Store128(indices + at, index);
+    _mm256_store_pd(fractions + at, position - _mm256_cvtepi32_pd(index));
+  }
+
+  __m256 Interpolate(const Ends& ends, uint32_t at) const {
+    return InterpolateInDoubles(ends, _mm256_load_pd(fractions + at), _mm256_load_pd(fractions + at + 4));
+  }
+
+  explicit AnyTable(const CurveBlock& curve) : intervals(curve.intervals) {}
+
+  double intervals;
+  alignas(32) int32_t indices[kBatch];
+  alignas(32) double fractions[kBatch];
+};
+
+// With a power of two of intervals, positions and fractions are exact as floats.
+struct SmallTable {
+  void Locate(__m256 x, uint32_t at) {
+    const __m256 intervals = _mm256_set1_ps(kSmallCurveIntervals), scaled = x * intervals;
+    const __m256 inside = _mm256_cmp_ps(scaled, _mm256_set1_ps(-1), _CMP_NLE_UQ);
+    const __m256 position = _mm256_and_ps(_mm256_min_ps(intervals, scaled), inside);
+    const __m256i index = _mm256_max_epi32(_mm256_cvttps_epi32(position), _mm256_setzero_si256());
+    Store256(indices + at, index);
+    _mm256_store_ps(fractions + at, position - _mm256_cvtepi32_ps(index));
+  }
+
+  // So is nearly every interval's rise, and then one fused operation rounds as the doubles would. A rise
+  // is exact when rounding it down and rounding it up agree.
+  __m256 Interpolate(const Ends& ends, uint32_t at) const {
+    const __m256 fraction = _mm256_load_ps(fractions + at);
+    const __m256 rise = ends.above - ends.below, fall = ends.below - ends.above;
+    if (_mm256_movemask_ps(_mm256_cmp_ps(rise + fall, _mm256_setzero_ps(), _CMP_NEQ_UQ))) [[unlikely]]
+      return InterpolateInDoubles(ends, LowDoubles(fraction), HighDoubles(fraction));
+    return _mm256_fmadd_ps(rise, fraction, ends.below);
+  }
+
+  explicit SmallTable(const CurveBlock&) {}
+
+  alignas(32) int32_t indices[kBatch];
+  alignas(32) float fractions[kBatch];
+};
 
 // Puts a plane back among the other channels.
-template <int kChannel>
+template <int kChannel, int kPair = 0>
 void StorePlane(float* records, __m256 plane) {
-  constexpr int kLanes = 0x11 << kChannel;
-  _mm256_storeu_ps(records,
-                   _mm256_blend_ps(_mm256_loadu_ps(records), _mm256_permute_ps(plane, 0x00), kLanes));
-  _mm256_storeu_ps(records + 8,
-                   _mm256_blend_ps(_mm256_loadu_ps(records + 8), _mm256_permute_ps(plane, 0x55), kLanes));
-  _mm256_storeu_ps(records + 16,
-                   _mm256_blend_ps(_mm256_loadu_ps(records + 16), _mm256_permute_ps(plane, 0xAA), kLanes));
-  _mm256_storeu_ps(records + 24,
-                   _mm256_blend_ps(_mm256_loadu_ps(records + 24), _mm256_permute_ps(plane, 0xFF), kLanes));
+  float* const pair = records + 8 * kPair;
+  _mm256_storeu_ps(
+      pair, _mm256_blend_ps(_mm256_loadu_ps(pair), _mm256_permute_ps(plane, 0x55 * kPair), 0x11 << kChannel));
+  if constexpr (kPair < 3) StorePlane<kChannel, kPair + 1>(records, plane);
 }
 
-template <int kChannel>
-void TableOnChannel(float* tile, uint32_t count, const float* samples, double intervals) {
-  Positions positions;
+template <class Table, int kChannel>
+void CurveOnChannel(float* tile, uint32_t count, const CurveBlock& curve) {
+  const float* const samples = curve.samples;
+  Table table(curve);
   while (count) {
-    const uint32_t batch = std::min(count, Positions::kCapacity);
-    for (uint32_t i = 0; i < batch; i += kGroup) {
-      const __m256 x = LoadPlanes(tile + 4 * i).channel[kChannel];
-      Locate(LowDoubles(x), intervals, positions, i);
-      Locate(HighDoubles(x), intervals, positions, i + 4);
-    }
-    for (uint32_t i = 0; i < batch; i += kGroup, tile += 4 * kGroup) {
-      StorePlane<kChannel>(tile, Clamp01(JoinFloats(Interpolate(samples, positions, i),
-                                                    Interpolate(samples, positions, i + 4))));
-    }
+    const uint32_t batch = std::min(count, kBatch);
+    for (uint32_t i = 0; i < batch; i += kGroup)
+      table.Locate(LoadPlanes(tile + size_t{4} * i).channel[kChannel], i);
+    for (uint32_t i = 0; i < batch; i += kGroup, tile += 4 * kGroup)
+      StorePlane<kChannel>(tile, Clamp01(table.Interpolate(LoadEnds(samples, table.indices + i), i)));
     count -= batch;
   }
 }
 
 LUM_END_AVX2
 
-void CurveTable(float* tile, uint32_t count, const CurveBlock& curve) {
-  constexpr std::array kByChannel{TableOnChannel<0>, TableOnChannel<1>, TableOnChannel<2>, TableOnChannel<3>};
-  if (count) kByChannel[curve.channel](tile, count, curve.samples, curve.intervals);
+template <class Table>
+void Curve(float* tile, uint32_t count, const CurveBlock& curve) {
+  static constexpr std::array kByChannel{CurveOnChannel<Table, 0>, CurveOnChannel<Table, 1>,
+                                         CurveOnChannel<Table, 2>, CurveOnChannel<Table, 3>};
+  if (count) kByChannel[curve.channel](tile, count, curve);
 }
 
 }  // namespace
 
 void AddCurveKernels(KernelTable& table) {
-  Replace<&KernelTable::stepCurveTable2048, CurveTable>(table);
-  Replace<&KernelTable::stepCurveTableN, CurveTable>(table);
+  Replace<&KernelTable::stepCurveTable2048, Curve<SmallTable>>(table);
+  Replace<&KernelTable::stepCurveTableN, Curve<AnyTable>>(table);
 }
 
 }  // namespace lum::avx2

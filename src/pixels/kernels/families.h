@@ -5,6 +5,8 @@
 
 namespace lum {
 
+inline constexpr size_t kCacheLine = 64;
+
 void AddByteKernels(KernelTable& table);
 void AddMatrixKernels(KernelTable& table);
 void AddCurveKernels(KernelTable& table);

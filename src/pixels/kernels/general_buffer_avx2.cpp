@@ -92,6 +92,17 @@ std::optional<Interleaving> FindInterleaving(const BufferDescriptor& buffer, Pix
   return found;
 }
 
+// An image is walked tile by tile, along the row or downward. Asked for now, the next tile arrives in the
+// cache while this one is converted. Asking for what lies beyond the image does no harm.
+void PrefetchNextTile(const Interleaving& layout, uint32_t rows, size_t columns) {
+  const size_t rowBytes = columns * layout.pixelStep;
+  uintptr_t row = reinterpret_cast<uintptr_t>(layout.origin) +
+                  (rows == 1 ? rowBytes : rows * uintptr_t(layout.rowStride));
+  for (; rows; --rows, row += layout.rowStride)
+    for (size_t at = 0; at < rowBytes; at += kCacheLine)
+      __builtin_prefetch(reinterpret_cast<const void*>(row + at));
+}
+
 LUM_BEGIN_AVX2
 
 // Between the stored samples, once they are in their packed places, and the packed ones.
@@ -205,6 +216,7 @@ bool GatherPixels(const BufferDescriptor& source, void* pixels, PixelPacking pac
   if (!layout) return Portable().gatherPixels(source, pixels, packing, rows, columns);
   constexpr std::array kBySize{Gather<1>, Gather<2>, Gather<4>};
   kBySize[layout->sampleBytes / 2](*layout, static_cast<uint8_t*>(pixels), rows, columns);
+  PrefetchNextTile(*layout, rows, columns);
   return true;
 }
 
@@ -214,6 +226,7 @@ bool ScatterPixels(const void* pixels, PixelPacking packing, const BufferDescrip
   if (!layout) return Portable().scatterPixels(pixels, packing, destination, rows, columns);
   constexpr std::array kBySize{ScatterSamples<1>, ScatterSamples<2>, ScatterSamples<4>};
   kBySize[layout->sampleBytes / 2](static_cast<const uint8_t*>(pixels), *layout, rows, columns);
+  PrefetchNextTile(*layout, rows, columns);
   return true;
 }
 

@@ -13,7 +13,7 @@ struct Triple {
 
 // `formula` gives one channel at a time; those with a bit in `kClamped` are then limited to 0..1.
 template <uint32_t kClamped, class Formula>
-void MapRows(float* tile, uint32_t count, Formula formula) {
+[[gnu::always_inline]] inline void MapRows(float* tile, uint32_t count, Formula formula) {
   for (; count; count -= kGroup, tile += 4 * kGroup) {
     Planes planes = LoadPlanes(tile);
     const __m256* x = planes.channel;

@@ -1,23 +1,27 @@
 // Runs of equal pixels, which need to pass through the steps only once.
+#include <array>
 #include <cstring>
 
+#include "frame/byte_order.h"
 #include "pixels/kernels/families.h"
 
 namespace lum {
 namespace {
 
+// Without branches on the pixels: where short runs fall cannot be predicted.
 uint32_t CollapseRuns(float* tile, uint8_t* repeats, uint32_t count, uint32_t stride) {
-  constexpr size_t kRecordBytes = 4 * sizeof(float);
+  using Record = std::array<uint64_t, 2>;
   if (count < 2 || stride != 4) return count;
+  auto previous = LoadUnaligned<Record>(tile);
   uint32_t kept = 0;
-  repeats[0] = 0;
+  uint8_t run = repeats[0] = 0;
   for (size_t i = 1; i < count; ++i) {
-    if (std::memcmp(tile + i * 4, tile + (i - 1) * 4, kRecordBytes) == 0 && repeats[kept] < UINT8_MAX) {
-      ++repeats[kept];
-    } else {
-      repeats[++kept] = 0;
-      if (kept != i) std::memcpy(tile + size_t{kept} * 4, tile + i * 4, kRecordBytes);
-    }
+    const auto record = LoadUnaligned<Record>(tile + i * 4);
+    const bool equal = ((record[0] ^ previous[0]) | (record[1] ^ previous[1])) == 0;
+    run = static_cast<uint8_t>((run + 1) * equal);  // a full counter wraps, and starts a new record
+    kept += run == 0;
+    repeats[kept] = run;
+    StoreUnaligned(tile + size_t{kept} * 4, previous = record);
   }
   return kept + 1;
 }
