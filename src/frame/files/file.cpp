@@ -19,15 +19,16 @@ void InputFile::Read(std::span<uint8_t> destination) { Require(ReadPadded(destin
 bool InputFile::ReadPadded(std::span<uint8_t> destination) {
   if (destination.empty()) return true;
   // A seek costs a system call, which reading in order need not pay.
-  if (ftello(file_.get()) != Position()) Require(fseeko(file_.get(), Position(), SEEK_SET) == 0, "eof "_code);
+  if (filePosition_ != Position()) Require(fseeko(file_.get(), Position(), SEEK_SET) == 0, "eof "_code);
   const size_t wanted = std::min<size_t>(destination.size(), UINT32_MAX - Position());
   const size_t count = std::fread(destination.data(), 1, wanted, file_.get());
+  filePosition_ = Position() + static_cast<uint32_t>(count);
   if (count < destination.size()) {
     std::ranges::fill(destination.subspan(count), 0);
     std::clearerr(file_.get());
     return false;
   }
-  Seek(Position() + static_cast<uint32_t>(count));
+  Seek(filePosition_);
   return true;
 }
 

@@ -30,6 +30,7 @@ class InputFile final : public LUMStream {
  private:
   std::unique_ptr<std::FILE, FileCloser> file_;
   uint32_t size_ = 0;
+  uint32_t filePosition_ = 0;  // catches up with the stream's at the next read
 };
 
 // A new file, written from start to end. It is removed again unless Close or CloseAndReplace succeeds.
