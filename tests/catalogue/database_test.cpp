@@ -164,13 +164,13 @@ TEST_F(Catalogue, ListsEachProfileUnderItsKinds) {
 
 TEST_F(Catalogue, AdmitsTheVersionsOfTheOptionsButNever3) {
   for (const uint32_t major : {2, 3, 4, 5}) {
-    const std::string name = "v" + std::to_string(major);
+    const std::string name = std::to_string(major);
     Install("Profiles/" + name + ".icc", Patched(Named(name, GrayProfile()).Build(), 8, major << 24));
   }
-  EXPECT_EQ(Listed("gInp"_code), (Names{"sGray", "v2", "v4"}));
+  EXPECT_EQ(Listed("gInp"_code), (Names{"2", "4", "sGray"}));
   ASSERT_OK(lum.SetOption("minV"_code, 3));
   ASSERT_OK(lum.SetOption("maxV"_code, 5));
-  EXPECT_EQ(Listed("gInp"_code), (Names{"sGray", "v4", "v5"}));
+  EXPECT_EQ(Listed("gInp"_code), (Names{"4", "5", "sGray"}));
 }
 
 TEST_F(Catalogue, MatchesLooselyOnlyADescriptionWithoutUnicode) {

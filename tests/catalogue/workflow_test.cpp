@@ -48,7 +48,8 @@ class SharedWorkflow : public FolderTest {
     EXPECT_OK(lum.GetApplications(application, &list));
     Names names;
     for (const LUMApplicationInfo& info : list.applications) {
-      if (info.name[0]) names.push_back(info.name + (" " + fs::path(info.settingsPath).filename().string()));
+      if (info.name[0])
+        names.push_back(std::string(info.name) + " " + fs::path(info.settingsPath).filename().string());
     }
     EXPECT_EQ(list.count, names.size());
     return names;
