@@ -31,7 +31,7 @@ typedef void* (*LUMAllocateProc)(uint32_t size, void* refcon);
 typedef void (*LUMFreeProc)(void* block, void* refcon);
 
 /* What the host lends to a root. Any callback may be null. They run on the calling thread, with the root
-   locked, and may call the library; a result other than 0 becomes the result of the running procedure. */
+   locked; a result other than 0 becomes the result of the running procedure. */
 typedef struct LUMCallbacks {
   uint32_t version; /* 1 ends before reserveMemory; 2 is the whole record */
 
