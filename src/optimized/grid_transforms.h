@@ -1,6 +1,7 @@
 // The fast paths that interpolate in a grid sampled from their source.
 #pragma once
 
+#include <array>
 #include <type_traits>
 
 #include "optimized/grid_record.h"
@@ -36,7 +37,7 @@ class GridTransform final : public PagedTransform<Grid> {
  public:
   GridTransform(LUMGlobals& root, LUMTransform& source, bool simplex)
       : PagedTransform<Grid>(root, TransformKind::kColor, kInput, kOutput),
-        kernel_(Kernels().fastPath.*(simplex ? kSimplexKernel : kKernel)) {
+        kernel_(Kernels().fastPath.*(std::array{kKernel, kSimplexKernel}[simplex])) {
     if constexpr (std::is_same_v<typename Grid::Sample, float>)
       this->inputPackings_.first = this->outputPackings_.first = "fRGB"_code;
     const TransformRef sampled = WithLabForXYZ(source);

@@ -91,17 +91,19 @@ class LUMBitDepthConv {
 
 void DeleteBitDepthConverter(void* instance) { delete static_cast<LUMBitDepthConv*>(instance); }
 
-void RaiseAsHostError(LUMResult result, const char* operation) {
-  if (result != 0) throw KOR_T_MT::CKORError(operation, "LUM", result);
+[[noreturn]] void FailAsHostError(LUMResult result, const char* operation) {
+  throw KOR_T_MT::CKORError(operation, "LUM", result);
 }
 
 template <class Frame, class Build>
 KORError* NewConverter(LUMGlobals* root, Frame frame, KORContainer** container, Build build) {
-  if (container) *container = nullptr;
+  static constexpr char kOperation[] = "LUMBitDepthConv::LUMBitDepthConv";
   return HostErrorOf([&] {
+    if (!container) FailAsHostError("parm"_code, kOperation);
+    *container = nullptr;
     auto converter = std::make_unique<LUMBitDepthConv>();
-    RaiseAsHostError(frame.Needs(container).Does([&] { converter->Attach(*root, build()); }),
-                     "LUMBitDepthConv::LUMBitDepthConv");
+    if (const LUMResult result = frame.Does([&] { converter->Attach(*root, build()); }))
+      FailAsHostError(result, kOperation);
     *container =
         KORNewContainer(converter.get(), DeleteBitDepthConverter, LUM_CONVERTER_INTERFACE, kImplementation);
     std::ignore = converter.release();
@@ -131,8 +133,8 @@ KORError* Convert(LUMGlobals* /*root*/, KORContainer* converter, const uint16_t*
   return HostErrorOf([&] {
     const auto* instance =
         static_cast<LUMBitDepthConv*>(KORGetInstance(converter, KORAtomString(kImplementation)));
-    RaiseAsHostError(instance ? instance->Convert(source, destination, count) : "parm"_code,
-                     "LUMBitDepthConv::Convert");
+    if (const LUMResult result = instance ? instance->Convert(source, destination, count) : "parm"_code)
+      FailAsHostError(result, "LUMBitDepthConv::Convert");
   });
 }
 
