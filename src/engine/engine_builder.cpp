@@ -106,48 +106,60 @@ ICCStepList BuildPipeline(const EngineRequest& request, const EngineKey& key) {
   return std::move(steps);
 }
 
-template <class BuildSteps>
-TransformRef FindOrCreate(LUMGlobals& root, const EngineKey& key, BuildSteps buildSteps) {
-  if (TransformRef found = LUMEngineTransform::Find(root, key)) return found;
-  return LUMEngineTransform::Create(root, key, buildSteps());
-}
-
 TransformRef MakePipelineTransform(const EngineRequest& request, const EngineKey& key) {
-  return FindOrCreate(request.source.Root(), key, [&] { return BuildPipeline(request, key); });
-}
-
-bool AsksForBlackNeutrals(const EngineRequest& request, Code sourceSpace) {
-  return request.flags.grayToBlack && request.source.ColorSpace() == sourceSpace &&
-         !IsAbsolute(request.intent);
-}
-
-// The transform whose one table replaces the pipeline, if the request asks for one.
-TransformRef MakeInkTableTransform(const EngineRequest& request, const EngineKey& plainKey) {
   LUMGlobals& root = request.source.Root();
-  const LinkFlags& flags = request.flags;
-  if (plainKey.input.space == "CMYK"_code && (flags.preserveBlack || flags.preservePrimaries)) {
-    const auto build = flags.preservePrimaries ? &LinkFlags::preservePrimaries : &LinkFlags::preserveBlack;
-    return FindOrCreate(root, SpecialKey(request, plainKey, build), [&] {
-      return BuildBlackPreservingCMYKToCMYK(request, *MakePipelineTransform(request, plainKey));
-    });
+  if (TransformRef found = LUMEngineTransform::Find(root, key)) return found;
+  return LUMEngineTransform::Create(root, key, BuildPipeline(request, key));
+}
+
+template <class Work>
+TransformRef NullOnAnyFailure(Work work) {
+  try {
+    return work();
+  } catch (...) {
+    return nullptr;
   }
-  if (AsksForBlackNeutrals(request, "RGB "_code)) {
-    return FindOrCreate(root, SpecialKey(request, plainKey, &LinkFlags::grayToBlack),
-                        [&] { return BuildGrayToBlackRGBToCMYK(request); });
+}
+
+// The transform whose one table, `buildTable(plain)`, replaces the plain pipeline. The plain transform gives
+// the same colours with other inks, so it stands in on any failure, even a lack of memory. It keeps its own
+// key, and the next request tries again.
+template <class BuildTable>
+TransformRef MakeInkTableTransform(const EngineRequest& request, const EngineKey& plainKey,
+                                   bool LinkFlags::*build, BuildTable buildTable) {
+  LUMGlobals& root = request.source.Root();
+  const auto key = [&] { return SpecialKey(request, plainKey, build); };
+  if (TransformRef found = NullOnAnyFailure([&] { return LUMEngineTransform::Find(root, key()); })) {
+    return found;
   }
-  return nullptr;
+  const TransformRef plain = MakePipelineTransform(request, plainKey);
+  const TransformRef special =
+      NullOnAnyFailure([&] { return LUMEngineTransform::Create(root, key(), buildTable(*plain)); });
+  return special ? special : plain;
 }
 
 }  // namespace
 
 TransformRef MakeEngineTransform(const EngineRequest& request) {
   const EngineKey key = PlainKey(request);
-  if (request.destination && key.output.space == "CMYK"_code) {
-    if (AsksForBlackNeutrals(request, "GRAY"_code)) {
+  const LinkFlags& flags = request.flags;
+  const auto printsFrom = [&](Code space) {
+    return request.destination && key.input.space == space && key.output.space == "CMYK"_code;
+  };
+
+  if (printsFrom("CMYK"_code) && (flags.preserveBlack || flags.preservePrimaries)) {
+    return MakeInkTableTransform(
+        request, key, flags.preservePrimaries ? &LinkFlags::preservePrimaries : &LinkFlags::preserveBlack,
+        [&](LUMTransform& plain) { return BuildBlackPreservingCMYKToCMYK(request, plain); });
+  }
+  if (flags.grayToBlack && !IsAbsolute(request.intent)) {
+    if (printsFrom("RGB "_code)) {
+      return MakeInkTableTransform(request, key, &LinkFlags::grayToBlack,
+                                   [&](LUMTransform&) { return BuildGrayToBlackRGBToCMYK(request); });
+    }
+    if (printsFrom("GRAY"_code)) {
       return MakePipelineTransform(request, SpecialKey(request, key, &LinkFlags::grayToBlack));
     }
-    TransformRef special;
-    if (Attempt([&] { special = MakeInkTableTransform(request, key); }) && special) return special;
   }
   return MakePipelineTransform(request, key);
 }

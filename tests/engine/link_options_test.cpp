@@ -54,6 +54,32 @@ TEST_F(LinkOptions, GrayToBlackLeavesSaturatedColorsAndUselessBlackInkAlone) {
   EXPECT_EQ(Link(srgb, lightensWithInk, kLUMRelativeColorimetric, {"gr2k"_code}).Get(), plain.Get());
 }
 
+TEST_F(LinkOptions, GrayToBlackScalesNoColorPastSixteenBits) {
+  // Stretching this narrow range takes its luminances, from 0.98 to 1.1, to nearly 6.
+  const OwnedProfile source =
+      OpenProfile(ProfileWithTag("RGB "_code, "XYZ "_code, "A2B0"_code,
+                                 Lut16Tag({3, 3, 2,
+                                           [](const Color& rgb) -> Color {
+                                             const double half = 0.49 + 0.06 * rgb[0];
+                                             return {0.9642 * half, half, 0.8249 * half};
+                                           }}))
+                      .Build());
+  const OwnedTransform link = Link(source, press, kLUMRelativeColorimetric, {"gr2k"_code});
+  for (double level = 0.25; level <= 1; level += 0.125)
+    EXPECT_EQ(ConvertColor(link, Color(3, level)), Color(4, 0)) << level;
+}
+
+TEST_F(LinkOptions, GrayToBlackEasesTheColorsBesideTheNeutrals) {
+  const OwnedTransform link = Link(srgb, press, kLUMPerceptual, {"gr2k"_code});
+  const OwnedTransform plain = Link(srgb, press, kLUMPerceptual);
+  const auto addedBlack = [&](double blue) {
+    return ConvertColor(link, {0.5, 0.5, blue})[3] - ConvertColor(plain, {0.5, 0.5, blue})[3];
+  };
+  // From the neutral outwards, node by node.
+  for (int node = 16; node > 10; --node) EXPECT_GT(addedBlack(node / 32.0), addedBlack((node - 1) / 32.0));
+  EXPECT_GT(addedBlack(15 / 32.0), addedBlack(0.5) / 2);
+}
+
 TEST_F(LinkOptions, GrayToBlackCopesWithASourceBlackAtOrNearItsWhite) {
   for (const uint16_t black : {65535, 65000}) {
     const OwnedProfile source = OpenProfile(MatrixProfile(CurveTag({black, 0, 65535})).Build());
@@ -172,22 +198,20 @@ TEST_F(LinkOptions, OnlyEqualRequestsShareATransform) {
   EXPECT_NE(Link(srgb, other, kLUMPerceptual, {"gr2k"_code}).Get(), first.Get());
 }
 
-TEST_F(LinkOptions, SpecialBuildsReportTheLackOfMemory) {
-  const OwnedProfile gray = BuiltInProfile("GG22"_code);
-  for (const OwnedProfile* source : {&gray, &std::as_const(srgb)}) {
-    const auto build = [&] {
-      OwnedTransform link;
-      return lum.MakeColorTransform(link.Out(), *source, press, kLUMPerceptual,
-                                    FlagsOn({"gr2k"_code}).data());
-    };
-    ASSERT_OK(build());
+TEST_F(LinkOptions, AnInkTableThatLacksMemoryGivesThePlainTransformOnce) {
+  const OwnedProfile other = OpenProfile(OtherPress().Build());
+  for (const auto& [source, flag] : {std::pair(srgb.Get(), "gr2k"_code), {other.Get(), "ppok"_code}}) {
+    SCOPED_TRACE(CodeText(flag));
+    const OwnedTransform plain = Link(source, press, kLUMPerceptual, {"kptc"_code});
+    const std::vector<Code> flags = {"kptc"_code, flag};
+    // The first build leaves the profiles' answers behind, so the second is the one to count.
+    Link(source, press, kLUMPerceptual, flags);
     const uint32_t before = host.allocations.Calls();
-    ASSERT_OK(build());
-    const uint32_t allocations = host.allocations.Calls() - before;
-    for (const uint32_t nth : {allocations / 2, allocations - 2, allocations}) {
-      host.allocations.FailAt(nth);
-      EXPECT_CODE(build(), "memF") << nth;
-    }
+    Link(source, press, kLUMPerceptual, flags);
+
+    host.allocations.FailAt(host.allocations.Calls() - before);
+    EXPECT_EQ(Link(source, press, kLUMPerceptual, flags).Get(), plain.Get());
+    EXPECT_NE(Link(source, press, kLUMPerceptual, flags).Get(), plain.Get());
   }
 }
 
