@@ -55,7 +55,7 @@ class V2LutEncoder {
   LutModel Encode() {
     model_.gridPoints = ChooseGridPoints();
     if (toPCS_) {
-      TakeDeviceInput();
+      TakeCurves(pipeline_.curves1, model_.inputCurves);
     } else if (model_.inputSpace == "Lab "_code) {
       TakeLabInput();
     } else {
@@ -83,12 +83,11 @@ class V2LutEncoder {
     return neutral >= 0.49 && neutral <= 0.51 ? points | 1 : points;
   }
 
-  void TakeDeviceInput() {
-    const CurveSet curves = std::exchange(pipeline_.curves1, {});
-    for (uint32_t channel = 0; channel < model_.inputChannels; ++channel) {
-      if (!curves[channel]) continue;
-      model_.inputCurves[channel] =
-          Tabulate(root_, kTableEntries, [&](double x) { return curves[channel]->Evaluate(x); });
+  void TakeCurves(CurveSet& slots, LutModel::Curves& tables) {
+    for (size_t channel = 0; channel < slots.size(); ++channel) {
+      if (const ICCStep1DTable* curve = std::exchange(slots[channel], nullptr)) {
+        tables[channel] = Tabulate(root_, kTableEntries, [curve](double x) { return curve->Evaluate(x); });
+      }
     }
   }
 
@@ -124,23 +123,17 @@ class V2LutEncoder {
     }
   }
 
-  // What an output is multiplied by to give the tag's encoding of it.
-  double OutputFactor(uint32_t channel) const {
-    return toPCS_ && model_.outputSpace == "Lab "_code ? Lut16LabFactor(channel) : 1;
-  }
-
   void TakeOutputCurves() {
     if (pipeline_.matrix3 || !after_.IsEmpty()) return;
     CurveSet& last = pipeline_.matrix2 ? pipeline_.curves4
                      : pipeline_.table ? pipeline_.curves3
                                        : pipeline_.curves2;
-    const CurveSet curves = std::exchange(last, {});
-    for (uint32_t channel = 0; channel < model_.outputChannels; ++channel) {
-      if (!curves[channel]) continue;
-      const double factor = OutputFactor(channel);
-      model_.outputCurves[channel] = Tabulate(
-          root_, kTableEntries, [&](double x) { return curves[channel]->Evaluate(x / factor) * factor; });
-    }
+    TakeCurves(last, model_.outputCurves);
+  }
+
+  // What the grid stores for an output of 1.
+  double GridScale(uint32_t channel) const {
+    return 65535 * (toPCS_ && model_.outputSpace == "Lab "_code ? Lut16LabFactor(channel) : 1);
   }
 
   // All that the tables have not taken.
@@ -165,8 +158,7 @@ class V2LutEncoder {
     };
     const auto store = [&](const FloatTile& tile, uint32_t pixel, uint32_t node) {
       for (uint32_t channel = 0; channel < outputs; ++channel) {
-        model_.grid[node * outputs + channel] =
-            ToTableEntry(tile.Get(pixel, channel) * (OutputFactor(channel) * 65535));
+        model_.grid[node * outputs + channel] = ToTableEntry(tile.Get(pixel, channel) * GridScale(channel));
       }
     };
     SampleInTiles(

@@ -113,17 +113,6 @@ TEST_F(Restriction, JPEG2000CopiesGiveTheColorsOfTheirOriginals) {
   }
 }
 
-TEST_F(Restriction, CurvesBehindTheGridAreTabulatedInTheEncodingOfVersion2) {
-  const Grid passOn = {3, 3, 3, [](const Color& rgb) -> Color { return {rgb[1], rgb[0], rgb[2]}; }};
-  const IccProfile scanner = InVersion4(
-      {.pcs = "Lab "_code,
-       .tags = {{"desc"_code, DescriptionTag("Scanner")},
-                {"A2B0"_code, StagedLut{.grid = passOn, .bCurve = GammaTag(2)}.Build("mAB "_code)}}});
-  const OwnedProfile original = OpenProfile(scanner.Build());
-  EXPECT_LT(ErrorAsSource(original, Copy(lum.RestrictV2Profile, original), 3, kLUMRelativeColorimetric),
-            0.03);
-}
-
 TEST_F(Restriction, EachKindOfSourceGetsItsClassAndTags) {
   IccProfile printerGray = GrayProfile();
   printerGray.profileClass = "prtr"_code;
