@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/pcs_joins.h"
+#include "engine/readers/table_readers.h"
 #include "engine/steps/pcs_steps.h"
 #include "profiles/tag_stream.h"
 
@@ -49,12 +50,7 @@ std::optional<Matrix3x4> ReadAdaptationTag(const LUMProfile& profile) {
     return std::nullopt;
   LUMProfileTagStream stream(profile, kTag);
   stream.Seek(kTagBodyOffset);
-  Matrix3x4 matrix;
-  for (auto& row : matrix.m) {
-    for (int column = 0; column < 3; ++column)
-      row[column] = static_cast<int32_t>(stream.ReadU32()) / double{kFixedOne};
-  }
-  return matrix;
+  return ReadCoefficients(stream);
 }
 
 double SRGBToLinear(double x) { return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); }

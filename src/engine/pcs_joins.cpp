@@ -5,9 +5,6 @@
 namespace lum {
 namespace {
 
-// Where the white lies in the input of the scaled L* curves.
-constexpr double kScaledWhite = 0.375;
-
 Triple LabWhite(const FixedXYZ& white) {
   Require(std::ranges::min(white) > 0 && std::ranges::max(white) < 2 * kFixedOne, "bPro"_code);
   return ToTileXYZ(white);

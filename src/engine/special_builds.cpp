@@ -88,7 +88,7 @@ Vector<Pixel> SampleSource(LUMTransform& toXYZ, uint16_t blackY) {
 
   constexpr double kWhite = kOne15;
   const double sourceRange = kWhite - grid.front()[kWordY];
-  if (sourceRange <= 0) return grid;
+  if (sourceRange <= 0) return grid;  // its black is its white
   const double scale = (kWhite - blackY) / sourceRange;
   for (Pixel& xyz : grid) {
     for (uint16_t& word : std::span(xyz).last<3>()) {
@@ -210,6 +210,7 @@ DestinationSteps BuildBlackOnlySteps(LUMProfile& destination, int32_t intent) {
   const auto ramp =
       MeasureRamp<kFineSteps>(*BuildLink(destination, PCSXYZProfile(root).Get(), intent), kBlack);
 
+  // The ramp holds luminances, and channel 0 is the one that is copied.
   Matrix3x4 takeY;
   takeY.m[0][1] = 1;
   ICCStepList steps = MakeMatrixStep(root, takeY, /*unclamped=*/false);

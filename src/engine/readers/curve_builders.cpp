@@ -9,20 +9,6 @@ namespace {
 
 double PowerOrZero(double base, double exponent) { return base > 0 ? std::pow(base, exponent) : 0; }
 
-SmallCurveStep MakeGammaCurve(LUMGlobals& root, uint32_t channel, double gamma, CurveForm form) {
-  Require(gamma > 0, "bPro"_code);
-  const CurveKind analyticKind = gamma == 0.5 ? CurveKind::kSquareRoot : CurveKind::kGamma;
-  SmallCurveStep curve = MakeSmallCurveStep(root, channel, form.analytic ? analyticKind : CurveKind::kTable);
-  curve->Sample([gamma](double x) { return std::pow(x, gamma); });
-  if (form.analytic) {
-    curve->SetParameters({.g = gamma});
-  } else if (form.repair) {
-    // A power curve has no flat ends but those that rounding gives it.
-    curve->MakeMonotonic(/*full=*/true);
-  }
-  return curve;
-}
-
 template <class Formula>
 CurveStep MakeParametricCurve(LUMGlobals& root, uint32_t channel, CurveKind kind, const CurveParameters& p,
                               CurveForm form, Formula formula) {
@@ -32,6 +18,7 @@ CurveStep MakeParametricCurve(LUMGlobals& root, uint32_t channel, CurveKind kind
     curve->SetParameters(p);
   } else {
     curve->Sample(formula);
+    // Here a flat end is part of the formula.
     if (form.repair) curve->MakeMonotonic(/*full=*/false);
   }
   return curve;
@@ -42,7 +29,8 @@ CurveStep MakeParametricCurve(LUMGlobals& root, uint32_t channel, CurveKind kind
 SmallCurveStep MakeTableCurveStep(LUMGlobals& root, uint32_t channel, std::span<const uint16_t> table,
                                   bool analytic) {
   if (table.empty()) return MakeIdentityCurve(root, channel);
-  if (table.size() == 1) return MakeGammaCurve(root, channel, table[0] / 256.0, {analytic, /*repair=*/true});
+  if (table.size() == 1)
+    return MakeGammaCurveStep(root, channel, table[0] / 256.0, {analytic, /*repair=*/true});
   SmallCurveStep curve = MakeSmallCurveStep(root, channel, SampledKind(analytic));
   curve->SampleTable(table);
   return curve;
@@ -54,8 +42,18 @@ CurveStep MakeCurveFromTable(LUMGlobals& root, uint32_t channel, std::span<const
   return MakeTableCurveStep(root, channel, table, analytic);
 }
 
-CurveStep MakeGammaCurveStep(LUMGlobals& root, uint32_t channel, double gamma, CurveForm form) {
-  return MakeGammaCurve(root, channel, gamma, form);
+SmallCurveStep MakeGammaCurveStep(LUMGlobals& root, uint32_t channel, double gamma, CurveForm form) {
+  Require(gamma > 0, "bPro"_code);
+  const CurveKind analyticKind = gamma == 0.5 ? CurveKind::kSquareRoot : CurveKind::kGamma;
+  SmallCurveStep curve = MakeSmallCurveStep(root, channel, form.analytic ? analyticKind : CurveKind::kTable);
+  curve->Sample([gamma](double x) { return std::pow(x, gamma); });
+  if (form.analytic) {
+    curve->SetParameters({.g = gamma});
+  } else if (form.repair) {
+    // A power curve has no flat ends but those that rounding gives it.
+    curve->MakeMonotonic(/*full=*/true);
+  }
+  return curve;
 }
 
 CurveStep MakeParametric4CurveStep(LUMGlobals& root, uint32_t channel, const CurveParameters& p,

@@ -26,7 +26,7 @@ CurveStep MakeCurveFromTable(LUMGlobals& root, uint32_t channel, std::span<const
 // "bPro" for an exponent that is not positive.
 
 // x^g
-CurveStep MakeGammaCurveStep(LUMGlobals& root, uint32_t channel, double gamma, CurveForm form);
+SmallCurveStep MakeGammaCurveStep(LUMGlobals& root, uint32_t channel, double gamma, CurveForm form);
 // (ax + b)^g + c from -b/a on, else c; "bPro" when a is 0.
 CurveStep MakeParametric4CurveStep(LUMGlobals& root, uint32_t channel, const CurveParameters& p,
                                    CurveForm form);

@@ -54,7 +54,7 @@ class LutTagReader {
  private:
   void ReadVersion2(uint32_t gridPoints, uint32_t bytesPerEntry) {
     std::fill_n(grid_.sizes.begin(), grid_.inputs, gridPoints);
-    const Matrix3x4 matrix = ReadCoefficients();
+    const Matrix3x4 matrix = ReadCoefficients(stream_);
     if (input_.space == "XYZ "_code) AppendMatrix(matrix);
 
     const uint32_t inputEntries = bytesPerEntry == 2 ? stream_.ReadU16() : 256;
@@ -126,17 +126,9 @@ class LutTagReader {
     steps_.Append(ReadClutSteps(root_, stream_, grid_, bytesPerEntry, options_));
   }
 
-  Matrix3x4 ReadCoefficients() {
-    Matrix3x4 matrix;
-    for (auto& row : matrix.m) {
-      for (double& coefficient : std::span(row).first<3>()) coefficient = ReadS15Fixed16(stream_);
-    }
-    return matrix;
-  }
-
   Matrix3x4 ReadMatrix(uint32_t offset) {
     stream_.Seek(offset);
-    Matrix3x4 matrix = ReadCoefficients();
+    Matrix3x4 matrix = ReadCoefficients(stream_);
     for (auto& row : matrix.m) row[Matrix3x4::kOffset] = ReadS15Fixed16(stream_);
     return matrix;
   }

@@ -59,6 +59,14 @@ void NeutralizeFullBlack(ICCStepMDTable& table, uint16_t blackL) {
 
 }  // namespace
 
+Matrix3x4 ReadCoefficients(LUMStream& stream) {
+  Matrix3x4 matrix;
+  for (auto& row : matrix.m) {
+    for (double& coefficient : std::span(row).first<3>()) coefficient = ReadS15Fixed16(stream);
+  }
+  return matrix;
+}
+
 CurveStep ReadCurveTag(LUMGlobals& root, LUMProfileTagStream& stream, uint32_t channel, CurveForm form) {
   const Code type = stream.ReadU32();
   stream.ReadU32();  // reserved

@@ -15,6 +15,9 @@ inline double ReadS15Fixed16(LUMStream& stream) {
   return static_cast<int32_t>(stream.ReadU32()) / double{kFixedOne};
 }
 
+// Nine such numbers, row by row; the offsets are 0.
+Matrix3x4 ReadCoefficients(LUMStream& stream);
+
 // A "curv" or a "para".
 CurveStep ReadCurveTag(LUMGlobals& root, LUMProfileTagStream& stream, uint32_t channel, CurveForm form);
 

@@ -33,11 +33,11 @@ SmallCurveStep MakeInverseLStarCurve(LUMGlobals& root, uint32_t channel, bool hy
 
 SmallCurveStep MakeLStarCurveScaled(LUMGlobals& root, uint32_t channel, bool hybrid) {
   return MakeSampledCurve(root, channel, hybrid,
-                          [](double x) { return YToLStar(x * 2.6666666666666665) * 0.00625; });
+                          [](double x) { return YToLStar(x * (1 / kScaledWhite)) * 0.00625; });
 }
 
 SmallCurveStep MakeInverseLStarCurveScaled(LUMGlobals& root, uint32_t channel, bool hybrid) {
-  return MakeSampledCurve(root, channel, hybrid, [](double f) { return LStarToY(f * 160) * 0.375; });
+  return MakeSampledCurve(root, channel, hybrid, [](double f) { return LStarToY(f * 160) * kScaledWhite; });
 }
 
 SmallCurveStep MakeLinearCurve(LUMGlobals& root, uint32_t channel, double factor, bool hybrid) {

@@ -19,6 +19,7 @@ namespace lum {
 
 constexpr double kXYZPerTileUnit = 1.999969482421875;    // 65535/32768
 constexpr double kTileUnitsPerXYZ = 0.5000076295109483;  // 32768/65535
+constexpr double kScaledWhite = 0.375;                   // in scaled XYZ
 
 inline Triple ToTileXYZ(const FixedXYZ& xyz) {
   constexpr double kScale = 0.5 / 65535;
