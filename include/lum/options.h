@@ -17,7 +17,7 @@ enum {
   kLUMOptionNeutralBlack = LUM_CODE('k', 'p', 'r', 's'),           /* a CMYK source's full black is neutral */
   kLUMOptionPreserveBlack = LUM_CODE('p', 'p', 'o', 'k'),          /* CMYK to CMYK keeps pure black pure */
   kLUMOptionPreservePrimaries = LUM_CODE('p', 'a', 'l', 'l'), /* CMYK to CMYK keeps every pure ink pure */
-  kLUMOptionGrayToBlack = LUM_CODE('g', 'r', '2', 'k'),       /* RGB neutrals print in black alone */
+  kLUMOptionGrayToBlack = LUM_CODE('g', 'r', '2', 'k'),       /* gray and RGB neutrals print in black */
   kLUMOptionOverRange = LUM_CODE('o', 'v', 'r', 'n'),         /* float values outside 0..1 are kept */
   kLUMOptionFloatTags = LUM_CODE('f', 'p', 'p', 'f'),         /* a profile's float tags are preferred */
   kLUMOptionRenderScene = LUM_CODE('r', 'n', 'd', 'r'),       /* scene-referred colours are rendered */

@@ -14,7 +14,8 @@ LUM_BEGIN_C
 /* Converts the source's colours to the destination's. A device link or an abstract profile takes no
    destination, and any other profile needs one ("bPro"). The intent may be kLUMProfileIntent, for that of the
    source. Options that do not apply to the two colour spaces are ignored, and equal profiles give a transform
-   that only copies.
+   that only copies. If the table behind "ppok", "pall" or, for RGB, "gr2k" cannot be built, even for lack of
+   memory, the call succeeds with a transform that does not keep the inks pure.
 
    Under "SetE" the transform is one that SetEngine can make again. It remembers the profiles, the intent,
    "kptc" and the engine, and nothing else: requests that differ only in the other options share the transform
