@@ -10,8 +10,13 @@
 namespace lum::test {
 namespace {
 
+TestHost& Host() {
+  static TestHost host;
+  return host;
+}
+
 void WriteSeeds(const std::filesystem::path& folder) {
-  const TestHost host;
+  Host();
   int number = 0;
   for (const Bytes& seed : Seeds()) WriteFile(folder / std::to_string(++number), seed);
 }
@@ -28,7 +33,7 @@ void CheckThatTheRootWorks() {
 
 // A root of its own for each input, so that a finding never depends on the inputs before it.
 void FuzzAndRenewRoot(std::span<const uint8_t> input) {
-  static TestHost host;
+  TestHost& host = Host();
   Fuzz(input);
   CheckThatTheRootWorks();
   Check(host.ReferencedObjects() == 0, "every reference was given back");
@@ -39,6 +44,11 @@ void FuzzAndRenewRoot(std::span<const uint8_t> input) {
 }
 
 }  // namespace
+
+void PageScratch(uint32_t blockSize) {
+  CheckSuccess(lum.Terminate());
+  Host().MakeRoot({.scratchBlockSize = blockSize});
+}
 
 void Check(bool condition, const char* expectation) {
   if (condition) return;

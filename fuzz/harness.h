@@ -16,6 +16,9 @@ std::vector<Bytes> Seeds();
 // have leaked.
 void Fuzz(std::span<const uint8_t> input);
 
+// Replaces the root, which must not have been used yet, with one whose host pages scratch storage.
+void PageScratch(uint32_t blockSize);
+
 // Both end the program with a finding unless all is well.
 void Check(bool condition, const char* expectation);
 void CheckSuccess(LUMResult result);

@@ -1,28 +1,13 @@
-// Profiles around a single tag, and multi-process tags assembled by hand.
+// Transforms from and to profiles that are assembled by hand.
 #pragma once
 
 #include <vector>
 
 #include "support/conversion.h"
 #include "support/lut_tags.h"
+#include "support/multi_process_tags.h"
 
 namespace lum::test {
-
-inline IccProfile DeviceLink(Code input, Code output, const Bytes& tag) {
-  return {.profileClass = "link"_code, .space = input, .pcs = output, .tags = {{"A2B0"_code, tag}}};
-}
-
-inline IccProfile ProfileWithTag(Code space, Code pcs, Code signature, const Bytes& tag) {
-  return {.version = 0x04300000,
-          .profileClass = "spac"_code,
-          .space = space,
-          .pcs = pcs,
-          .tags = {{"desc"_code, DescriptionTag("One Tag")}, {signature, tag}}};
-}
-
-inline Grid IdentityGrid(uint32_t points = 2) {
-  return {3, 3, points, [](const Color& color) { return color; }};
-}
 
 inline OwnedTransform LinkOf(const IccProfile& link) { return Link(OpenProfile(link.Build()), nullptr); }
 
@@ -34,62 +19,6 @@ inline OwnedTransform LinkTo(const IccProfile& source, Code destination,
 inline OwnedTransform LinkFrom(Code source, const IccProfile& destination,
                                const std::vector<Code>& flags = {}) {
   return Link(BuiltInProfile(source), OpenProfile(destination.Build()), kLUMRelativeColorimetric, flags);
-}
-
-inline Bytes Floats(const std::vector<float>& values) {
-  ByteWriter bytes;
-  for (const float value : values) bytes.Float(value);
-  return bytes;
-}
-
-// The head, a table of where each part lies, and the parts.
-inline Bytes WithPositions(ByteWriter head, const std::vector<Bytes>& parts) {
-  size_t offset = head.Size() + 8 * parts.size();
-  for (const Bytes& part : parts) {
-    head.U32(offset).U32(part.size());
-    offset += part.size();
-  }
-  for (const Bytes& part : parts) head.Append(part);
-  return head;
-}
-
-inline ByteWriter Element(Code type, uint32_t inputs, uint32_t outputs) {
-  return TagOfType(type).U16(inputs).U16(outputs);
-}
-
-inline Bytes MultiProcessTag(uint32_t inputs, uint32_t outputs, const std::vector<Bytes>& elements) {
-  return WithPositions(Element("mpet"_code, inputs, outputs).U32(elements.size()), elements);
-}
-
-inline Bytes FormulaSegment(uint32_t function, const std::vector<float>& parameters) {
-  return TagOfType("parf"_code).U16(function).U16(0).Append(Floats(parameters));
-}
-
-inline Bytes SampledSegment(const std::vector<float>& samples) {
-  return TagOfType("samf"_code).U32(samples.size()).Append(Floats(samples));
-}
-
-inline Bytes SegmentedCurve(const std::vector<float>& breakpoints, const std::vector<Bytes>& segments) {
-  ByteWriter curve = TagOfType("curf"_code).U16(segments.size()).U16(0).Append(Floats(breakpoints));
-  for (const Bytes& segment : segments) curve.Append(segment);
-  return curve;
-}
-
-inline Bytes CurveSetElement(const std::vector<Bytes>& curves) {
-  return WithPositions(Element("cvst"_code, curves.size(), curves.size()), curves);
-}
-
-// The coefficients row by row, then the offsets.
-inline Bytes MatfElement(uint32_t inputs, uint32_t outputs, const std::vector<float>& values) {
-  return Element("matf"_code, inputs, outputs).Append(Floats(values));
-}
-
-inline Bytes ClutElement(uint32_t inputs, uint32_t outputs, uint8_t points,
-                         const std::vector<float>& values) {
-  return Element("clut"_code, inputs, outputs)
-      .Append(Bytes(inputs, points))
-      .Zeros(16 - inputs)
-      .Append(Floats(values));
 }
 
 }  // namespace lum::test

@@ -1,4 +1,4 @@
-// Lookup-table tags assembled by hand, and a small profile made of them.
+// Lookup-table tags assembled by hand, and small profiles made of them.
 #pragma once
 
 #include <algorithm>
@@ -86,6 +86,22 @@ struct StagedLut {
     return tag.Append(data);
   }
 };
+
+inline IccProfile DeviceLink(Code input, Code output, const Bytes& tag) {
+  return {.profileClass = "link"_code, .space = input, .pcs = output, .tags = {{"A2B0"_code, tag}}};
+}
+
+inline IccProfile ProfileWithTag(Code space, Code pcs, Code signature, const Bytes& tag) {
+  return {.version = 0x04300000,
+          .profileClass = "spac"_code,
+          .space = space,
+          .pcs = pcs,
+          .tags = {{"desc"_code, DescriptionTag("One Tag")}, {signature, tag}}};
+}
+
+inline Grid IdentityGrid(uint32_t points = 2) {
+  return {3, 3, points, [](const std::vector<double>& color) { return color; }};
+}
 
 // A made-up press whose inks change encoded Lab in straight lines, and a separation that uses some black.
 inline Grid PressToLab(uint32_t points = 3) {
