@@ -29,8 +29,9 @@ ICCStepList SampleGrayPipeline(LUMGlobals& root, const ICCStepList& steps, uint3
       if (std::abs(int64_t{value} - tile.Get20(pixel, 0)) > 1) outputsAgree = false;
     }
   };
+  // On the way a colour may have up to four channels, however few it ends with.
   SampleInTiles(
-      outputs, kEntries, load, [&](FloatTile& tile) { steps.Evaluate(tile); }, store);
+      std::max(outputs, 4u), kEntries, load, [&](FloatTile& tile) { steps.Evaluate(tile); }, store);
 
   if (outputs == 1) return std::move(curves[0]);
   ICCStepList sampled = MakeCopyStep(root, outputs);

@@ -111,7 +111,8 @@ float BlackInkFor(const Ramp<kFineSteps>& ramp, uint16_t y) {
 Inks InksOf(const Pixel& cmyk) {
   Inks inks;
   std::ranges::transform(cmyk, inks.begin(), [](uint32_t word) {
-    return static_cast<float>(UINT16_MAX - word * UINT16_MAX / kOne15) / UINT16_MAX;
+    const uint32_t ink = UINT16_MAX - word * UINT16_MAX / kOne15;
+    return static_cast<float>(ink) / UINT16_MAX;
   });
   return inks;
 }

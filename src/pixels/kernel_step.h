@@ -106,8 +106,10 @@ struct CopyBlock {
 };
 
 struct KernelStep {
+  using Block = std::variant<MatrixBlock, CurveBlock, ClutRecord, QxPBlock, SegmentedBlock, CopyBlock>;
+
   StepOp op = StepOp::kNone;
-  std::variant<MatrixBlock, CurveBlock, ClutRecord, QxPBlock, SegmentedBlock, CopyBlock> block;
+  Block block;
   const KernelStep* next = nullptr;  // in the chain that ConvertBuffer runs
 };
 

@@ -54,11 +54,11 @@ ICCStep1DTable::ICCStep1DTable(LUMGlobals& root, StepType type, uint32_t channel
 
 void ICCStep1DTable::UpdateKernel() {
   kernelStep_.op = CurveOp(kind_, Type() == StepType::kLargeCurve);
-  kernelStep_.block = CurveBlock{.channel = channel_,
-                                 .intervals = static_cast<uint32_t>(lastIndex_),
-                                 .samples = block_.data(),
-                                 .parameters = parameters_,
-                                 .flatTop = flatTopIndex_};
+  kernelStep_.block = KernelStep::Block(CurveBlock{.channel = channel_,
+                                                   .intervals = static_cast<uint32_t>(lastIndex_),
+                                                   .samples = block_.data(),
+                                                   .parameters = parameters_,
+                                                   .flatTop = flatTopIndex_});
 }
 
 void ICCStep1DTable::SetParameters(const CurveParameters& p) {

@@ -71,13 +71,13 @@ ICCStepMDTable::ICCStepMDTable(LUMGlobals& root, const GridShape& shape, GridFor
 
 void ICCStepMDTable::UpdateKernel() {
   kernelStep_.op = format_ == GridFormat::kWordsClampedInput ? StepOp::kClampClut : StepOp::kClut;
-  kernelStep_.block = ClutRecord{.inputSpace = shape_.inputSpace,
-                                 .outputSpace = shape_.outputSpace,
-                                 .inputs = shape_.inputs,
-                                 .outputs = shape_.outputs,
-                                 .gridSizes = shape_.sizes,
-                                 .grid16 = words_.empty() ? nullptr : words_.data(),
-                                 .gridFloat = floats_.data()};
+  kernelStep_.block = KernelStep::Block(ClutRecord{.inputSpace = shape_.inputSpace,
+                                                   .outputSpace = shape_.outputSpace,
+                                                   .inputs = shape_.inputs,
+                                                   .outputs = shape_.outputs,
+                                                   .gridSizes = shape_.sizes,
+                                                   .grid16 = words_.empty() ? nullptr : words_.data(),
+                                                   .gridFloat = floats_.data()});
 }
 
 std::span<uint16_t> ICCStepMDTable::Words() { return {words_.data(), words_.empty() ? 0 : entryCount_}; }
