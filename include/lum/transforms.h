@@ -75,7 +75,8 @@ typedef LUMResult (*LUM_ConcatTransformsProc2)(LUMTransform** result, LUMTransfo
 
 /* Runs the transform and then the mixer on its result. If `sameInput` is not 0 both read the same source;
    otherwise the source must be described per channel, and has one more channel, the last, which is the
-   mixer's mask. "bMrg" unless the mixer is one, and its ends suit the transform's. */
+   mixer's mask and must lie outside the destination. "bMrg" unless the mixer is one, and its ends suit the
+   transform's. */
 typedef LUMResult (*LUM_MergeTransformsProc2)(LUMTransform** result, LUMTransform* transform,
                                               LUMTransform* mixer, uint32_t sameInput);
 

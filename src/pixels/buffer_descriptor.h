@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "lum/pixels.h"
 #include "pixels/packing.h"
@@ -9,6 +11,11 @@ namespace lum {
 
 using BufferChannel = LUMBufferChannel;
 using BufferDescriptor = LUMBufferDescriptor;
+
+// The channel records that count, which for a packed buffer is only the first.
+inline std::span<const BufferChannel> ChannelsOf(const BufferDescriptor& buffer) {
+  return {buffer.channels, buffer.packing ? 1 : std::min<size_t>(buffer.channelCount, kLUMMaxBufferChannels)};
+}
 
 // Descriptors are made for every tile, so these two set only the fields that count for the kind of buffer.
 

@@ -1,7 +1,6 @@
 #include "transforms/apply.h"
 
 #include <algorithm>
-#include <span>
 
 #include "frame/procedure.h"
 #include "transforms/procedures.h"
@@ -14,8 +13,7 @@ bool HasAlignedChannels(const BufferDescriptor& buffer) {
   if (buffer.packing != 0) return true;
   const uint32_t size = buffer.bytesPerComponent;
   const uintptr_t alignment = size == 1 || size == 2 || size == 4 ? size : 8;
-  const std::span channels(buffer.channels, std::min<size_t>(buffer.channelCount, kLUMMaxBufferChannels));
-  return std::ranges::all_of(channels, [&](const BufferChannel& channel) {
+  return std::ranges::all_of(ChannelsOf(buffer), [&](const BufferChannel& channel) {
     return reinterpret_cast<uintptr_t>(channel.pointer) % alignment == 0;
   });
 }
@@ -27,13 +25,13 @@ bool PrepareDither(LUMGlobals& root, const LUMOptionList* list) {
   return options.dither8;
 }
 
-}  // namespace
-
 void ApplyGeneralWithRootContext(LUMTransform& transform, const BufferDescriptor& source,
                                  const BufferDescriptor& destination, uint32_t rows, uint32_t columns,
                                  bool dither) {
   transform.ApplyGeneral(source, destination, rows, columns, dither, transform.Root().applyContext);
 }
+
+}  // namespace
 
 void ApplyDescriptors(LUMTransform& transform, const BufferDescriptor& source,
                       const BufferDescriptor& destination, uint32_t rows, uint32_t columns, bool dither) {

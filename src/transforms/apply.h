@@ -14,9 +14,4 @@ void ApplyDescriptors(LUMTransform& transform, const BufferDescriptor& source,
 void ApplyPixels(LUMTransform& transform, const void* source, void* destination, uint32_t count,
                  PixelPacking sourcePacking, PixelPacking destinationPacking, bool dither = false);
 
-// For a transform that is already in use.
-void ApplyGeneralWithRootContext(LUMTransform& transform, const BufferDescriptor& source,
-                                 const BufferDescriptor& destination, uint32_t rows, uint32_t columns,
-                                 bool dither);
-
 }  // namespace lum

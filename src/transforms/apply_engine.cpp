@@ -15,28 +15,6 @@ constexpr uint32_t kConversionStackNeed = 18432;
 // The most pixels in one conversion, so that in every packing their size fits in 31 bits.
 constexpr uint32_t kLongestRun = 1 << 26;
 
-PixelPacking PackingOfFourByteSamples(const BufferDescriptor& buffer) {
-  switch (buffer.colorSpace) {
-    case "GRAY"_code: return "gfk0"_code;
-    case "RGB "_code: return "fRGB"_code;
-    case "Lab "_code: return "PLAB"_code;
-    case "XYZ "_code: return buffer.flags & kLUMBufferPacked101010 ? "PXYZ"_code : "fXYZ"_code;
-    default: return kNoPacking;
-  }
-}
-
-// The packing into which a buffer that is described channel by channel is gathered; kNoPacking if none.
-PixelPacking PackingFromDescriptor(const BufferDescriptor& buffer) {
-  if (buffer.channelCount != ColorSpaceChannels(buffer.colorSpace)) return kNoPacking;
-  if (buffer.colorSpace == 0) return "null"_code;
-  switch (buffer.bytesPerComponent) {
-    case 1: return DefaultPacking(buffer.colorSpace, NativeDepth::k8Bit);
-    case 2: return DefaultPacking(buffer.colorSpace, NativeDepth::k16Bit);
-    case 4: return PackingOfFourByteSamples(buffer);
-    default: return kNoPacking;
-  }
-}
-
 void MarkAllInGamut(const PackedPixels& answers, uint32_t count) {
   switch (answers.packing) {
     case "g8k0"_code: std::fill_n(answers.data, count, UINT8_MAX); break;
@@ -68,10 +46,7 @@ class ApplyEngine {
     TileBuffer buffer(packing, rows, columns, context_);
     buffer.Clear();
     buffer.ForEachTile([&](const Tile& tile) {
-      const BufferDescriptor from = tile.Of(source);
-      const PackedPixels gathered = buffer.StandingFor(from);
-      Gather(from, gathered, tile);
-      ApplyFromPacked(gathered, tile.Of(destination), tile.rows, tile.columns);
+      ApplyFromPacked(buffer.CopyOf(tile.Of(source), tile), tile.Of(destination), tile.rows, tile.columns);
     });
   }
 
@@ -90,8 +65,7 @@ class ApplyEngine {
     TileBuffer buffer(PackingFromDescriptor(destination), rows, columns, context_);
     buffer.ForEachTile([&](const Tile& tile) {
       const BufferDescriptor to = tile.Of(destination);
-      const PackedPixels results = buffer.StandingFor(to);
-      if (IsMixer()) Gather(to, results, tile);
+      const PackedPixels results = IsMixer() ? buffer.CopyOf(to, tile) : buffer.StandingFor(to);
       ApplyPacked(tile.Of(source), results, tile);
       Require(kernels_.scatterPixels(results.data, results.packing, to, tile.rows, tile.columns),
               "uPac"_code);
@@ -121,10 +95,7 @@ class ApplyEngine {
                                                const Tile& area) {
     TileBuffer buffer(source.packing, area.rows, area.columns, context_);
     buffer.ForEachTile([&](const Tile& tile) {
-      const PackedPixels from = tile.Of(source);
-      const PackedPixels aligned = buffer.StandingFor(from);
-      std::memcpy(aligned.data, from.data, buffer.SizeOf(tile));
-      ApplyPacked(aligned, tile.Of(destination), tile);
+      ApplyPacked(buffer.CopyOf(tile.Of(source), tile), tile.Of(destination), tile);
     });
   }
 
@@ -133,9 +104,8 @@ class ApplyEngine {
     TileBuffer buffer(destination.packing, area.rows, area.columns, context_);
     buffer.ForEachTile([&](const Tile& tile) {
       const PackedPixels to = tile.Of(destination);
-      const PackedPixels aligned = buffer.StandingFor(to);
       // Not for mixers alone: fillers that the transform leaves unwritten must keep their values.
-      std::memcpy(aligned.data, to.data, buffer.SizeOf(tile));
+      const PackedPixels aligned = buffer.CopyOf(to, tile);
       ApplyPacked(tile.Of(source), aligned, tile);
       std::memcpy(to.data, aligned.data, buffer.SizeOf(tile));
     });
@@ -169,10 +139,6 @@ class ApplyEngine {
   }
 
   bool IsMixer() const { return transform_.Kind() == TransformKind::kMixer; }
-
-  void Gather(const BufferDescriptor& from, const PackedPixels& to, const Tile& tile) const {
-    Require(kernels_.gatherPixels(from, to.data, to.packing, tile.rows, tile.columns), "uPac"_code);
-  }
 
   void Repack(const PackedPixels& from, const PackedPixels& to, const Tile& tile) const {
     Require(

@@ -1,7 +1,6 @@
 #include "transforms/composite.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "frame/memory.h"
 #include "frame/procedure.h"
@@ -159,6 +158,21 @@ class LUMConcatTransform final : public LUMCompositeTransform {
   bool HasOwnFastPath() override { return first_->CanSample() && IsOptimizable(*this); }
 };
 
+// Whether a conversion from one buffer to the other is in place, however each of them is described.
+bool ShareFirstPixel(const BufferDescriptor& a, const BufferDescriptor& b) {
+  const auto startsBeforeEnd = [](const BufferChannel& channel, const BufferChannel& other,
+                                  const BufferDescriptor& buffer) {
+    const uintptr_t size = buffer.packing ? PackingBytesPerPixel(buffer.packing) : buffer.bytesPerComponent;
+    return reinterpret_cast<uintptr_t>(channel.pointer) < reinterpret_cast<uintptr_t>(other.pointer) + size;
+  };
+  for (const BufferChannel& ofA : ChannelsOf(a)) {
+    for (const BufferChannel& ofB : ChannelsOf(b)) {
+      if (startsBeforeEnd(ofA, ofB, b) && startsBeforeEnd(ofB, ofA, a)) return true;
+    }
+  }
+  return false;
+}
+
 // The first part is the colour transform and the second the mixer.
 class LUMMergedTransform final : public LUMCompositeTransform {
  public:
@@ -171,8 +185,8 @@ class LUMMergedTransform final : public LUMCompositeTransform {
                     uint32_t columns, bool dither, ApplyContext& context) override {
     CheckStack(context);
     if (!sameInput_) return ApplyWithMaskChannel(source, destination, rows, columns, dither, context);
-    if (source.packing != 0 && source.channels[0].pointer == destination.channels[0].pointer) {
-      return ApplyInPlace(PixelsOf(source), destination, rows, columns, dither, context);
+    if (ShareFirstPixel(source, destination)) {
+      return ApplyInPlace(source, destination, rows, columns, dither, context);
     }
     first_->ApplyGeneral(source, destination, rows, columns, dither, context);
     second_->ApplyGeneral(source, destination, rows, columns, dither, context);
@@ -204,14 +218,16 @@ class LUMMergedTransform final : public LUMCompositeTransform {
   }
 
   // The mixer has yet to read the source when the colour transform overwrites it, so both work from a copy.
-  void ApplyInPlace(const PackedPixels& source, const BufferDescriptor& destination, uint32_t rows,
+  // A concatenation that ends in a merged transform comes here even when the host's buffers lie apart.
+  void ApplyInPlace(const BufferDescriptor& source, const BufferDescriptor& destination, uint32_t rows,
                     uint32_t columns, bool dither, ApplyContext& context) {
-    TileBuffer buffer(source.packing, rows, columns, context);
+    TileBuffer buffer(PackingFromDescriptor(source), rows, columns, context);
+    buffer.Clear();
     buffer.ForEachTile([&](const Tile& tile) {
-      const PackedPixels from = tile.Of(source);
-      const PackedPixels copy = buffer.StandingFor(from);
-      std::memcpy(copy.data, from.data, buffer.SizeOf(tile));
-      ApplyGeneral(DescriptorOf(copy), tile.Of(destination), tile.rows, tile.columns, dither, context);
+      const BufferDescriptor copy = DescriptorOf(buffer.CopyOf(tile.Of(source), tile));
+      const BufferDescriptor to = tile.Of(destination);
+      first_->ApplyGeneral(copy, to, tile.rows, tile.columns, dither, context);
+      second_->ApplyGeneral(copy, to, tile.rows, tile.columns, dither, context);
     });
   }
 

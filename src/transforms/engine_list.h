@@ -25,8 +25,7 @@ class LUMEngineList final : public LUMRoot {
   Vector<LUMEngineListEntry> entries_;
 };
 
-// The engine that serves a choice: an unknown CMM gives way to the default one, an unknown CMS to the
-// built-in.
+// The engine that serves a choice: an unknown CMM gives way to the default, an unknown CMS to the built-in.
 EngineChoice CurrentEngineChoice(LUMGlobals& root, EngineChoice choice);
 
 // Whether the engine finds black points for itself. None that is known does.

@@ -67,7 +67,8 @@ class LUMTableTransform final : public LUMTransform {
 
   template <size_t kWords>
   Entry<kWords> ColorAt(const Entry<kWords>* table, uint16_t gray) const {
-    const uint64_t position = uint64_t{gray} * count_;
+    const uint32_t lightest = interpolate_ ? kOne15 : kOne15 - 1;
+    const uint64_t position = std::min<uint64_t>(gray, lightest) * count_;
     const uint64_t index = position >> kFractionBits;
     if (index >= count_ - 1) return table[count_ - 1];
 

@@ -77,6 +77,13 @@ class TileBuffer {
     return {work_.data, packing_, original.rowOrigin, original.columnOrigin};
   }
 
+  // The same, holding the tile's pixels, which must be in the buffer's packing or gather into it.
+  PackedPixels CopyOf(const BufferDescriptor& original, const Tile& tile);
+  PackedPixels CopyOf(const PackedPixels& original, const Tile& tile) {
+    std::memcpy(work_.data, original.data, SizeOf(tile));
+    return StandingFor(original);
+  }
+
  private:
   uint32_t Capacity() const { return StackWorkBuffer::kSize / pixelSize_; }
 
@@ -86,6 +93,9 @@ class TileBuffer {
   uint32_t columns_;
   uint32_t pixelSize_;
 };
+
+// A buffer's packing, or the one into which its channels are gathered; kNoPacking if there is none.
+PixelPacking PackingFromDescriptor(const BufferDescriptor& buffer);
 
 // Between the two forms of a packed buffer.
 inline PackedPixels PixelsOf(const BufferDescriptor& packed) {

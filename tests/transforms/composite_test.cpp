@@ -91,11 +91,23 @@ TEST_F(Composites, AMergedMixerCanShareTheSourceEvenInPlace) {
   const OwnedTransform merged = Made(lum.MergeTransforms, rgbToXYZ, Chain(Link(rgb, gray), mixer), 1);
   EXPECT_TRUE(IsNear(ConvertColor(merged, {0.2, 0.2, 0.2}), {0.04, 0.04, 0.84}, 0.001));
 
-  std::vector<Words> pixels(1500, {0, 30000, 2000, 9000});
-  const auto expected = Applied<Words>(merged, pixels, "PRGB"_code, "PXYZ"_code);
-  ASSERT_OK(
-      lum.ApplyTransform(merged, pixels.data(), pixels.data(), 1500, "PRGB"_code, "PXYZ"_code, nullptr));
-  EXPECT_TRUE(pixels == expected);
+  constexpr uint32_t kCount = 1500;
+  const std::vector<Words> colors(kCount, {0, 30000, 2000, 9000});
+  const auto expected = Applied<Words>(merged, colors, "PRGB"_code, "PXYZ"_code);
+  for (const LUMPacking from : {"PRGB"_code, LUMPacking{0}}) {
+    for (const LUMPacking to : {"PXYZ"_code, LUMPacking{0}}) {
+      std::vector<Words> pixels = colors;
+      const auto describe = [&](LUMPacking packing, Code space) {
+        LUMBufferDescriptor buffer = Interleaved(&pixels[0][packing ? 0 : 1], space, 4, 2, kCount);
+        buffer.packing = packing;
+        buffer.channelCount = 3;
+        return buffer;
+      };
+      const LUMBufferDescriptor source = describe(from, "RGB "_code), destination = describe(to, "XYZ "_code);
+      ASSERT_OK(lum.ApplyGeneral(merged, &source, &destination, 1, kCount, nullptr));
+      EXPECT_TRUE(pixels == expected) << CodeText(from) << " to " << CodeText(to);
+    }
+  }
 }
 
 }  // namespace

@@ -85,10 +85,15 @@ TEST_F(Tables, AreIndexedByBytesWhenTheyHave256Entries) {
 TEST_F(Tables, MayHaveMoreEntriesThanThereAreGrays) {
   Grays entries(8 * 32768);
   for (size_t i = 0; i < entries.size(); ++i) entries[i] = static_cast<uint16_t>(i / 8);
-  const OwnedTransform table =
-      Made(lum.MakeTableTransform, "GRAY"_code, 8 * 32768, "G15K"_code, entries.data(), 1);
-  EXPECT_EQ(Applied<uint16_t>(table, Grays{1, 20000, 32768}, "G15K"_code, "G15K"_code),
-            (Grays{1, 20000, 32767}));
+  entries.back() = 7;
+  const auto lookUp = [&](bool interpolate) {
+    return Applied<uint16_t>(
+        Made(lum.MakeTableTransform, "GRAY"_code, 8 * 32768, "G15K"_code, entries.data(), interpolate),
+        Grays{1, 20000, 32768}, "G15K"_code, "G15K"_code);
+  };
+  EXPECT_EQ(lookUp(true), (Grays{1, 20000, 7}));
+  // Without interpolation, white counts as the gray below it.
+  EXPECT_EQ(lookUp(false), (Grays{1, 20000, 32767}));
 }
 
 TEST_F(Tables, RefuseBadArguments) {
