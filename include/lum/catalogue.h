@@ -35,8 +35,8 @@ enum {
   kLUMSharedSystemProfilesFolder = LUM_CODE('g', 'S', 'P', ' ')
 };
 
-/* The folder's path, ending with "/". "fnf " when it is missing, unless `create` is not 0 and it can be made.
- */
+/* The folder's path, ending with "/". A missing folder is made if `create` is not 0; "fnf " when it is
+   still missing. */
 typedef LUMResult (*LUM_FindDirectoryProc2)(char* path, uint32_t selector, uint32_t create);
 
 /* The catalogue */

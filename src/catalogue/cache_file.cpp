@@ -53,7 +53,7 @@ class EntryCollector {
   void ReportProgress(uint32_t index) const;
   void AddFile(const ProfileFile& file, OutputFile* output);
   // False when the record describes no usable profile.
-  bool AddEntry(const ProfileCacheRecord& record);
+  bool AppendEntry(const ProfileCacheRecord& record);
 
   LUMGlobals& root_;
   std::span<const ProfileFile> files_;
@@ -68,7 +68,7 @@ void EntryCollector::UseCache(const Path& cachePath) {
   Require(magic == kCacheMagic && version == kCacheVersion, "io  "_code);
   if (fingerprint != header_.fingerprint) return Update(cache, fingerprint.fileCount, cachePath);
   for (uint32_t i = 0; i < fingerprint.fileCount; ++i) {
-    if (const auto record = ProfileCacheRecord::Read(root_, cache)) AddEntry(*record);
+    if (const auto record = ProfileCacheRecord::Read(root_, cache)) AppendEntry(*record);
   }
 }
 
@@ -97,7 +97,7 @@ Vector<bool> EntryCollector::CarryOver(InputFile& oldCache, uint32_t recordCount
     const auto record = ProfileCacheRecord::Read(root_, oldCache);
     if (!record) continue;
     const auto found = std::ranges::lower_bound(byPath, record->file.path, {}, pathOf);
-    if (found == byPath.end() || files_[*found] != record->file || carried[*found] || !AddEntry(*record))
+    if (found == byPath.end() || files_[*found] != record->file || carried[*found] || !AppendEntry(*record))
       continue;
     record->Write(output);
     carried[*found] = true;
@@ -123,14 +123,13 @@ void EntryCollector::ReportProgress(uint32_t index) const {
 
 void EntryCollector::AddFile(const ProfileFile& file, OutputFile* output) {
   std::optional<ProfileCacheRecord> record;
-  if (Attempt([&] { record = ProfileCacheRecord::Describe(root_, file); })) AddEntry(*record);
+  if (Attempt([&] { record = ProfileCacheRecord::Describe(root_, file); })) AppendEntry(*record);
   if (!output) return;
-  // A full disk must not cost the catalogue a profile. The output remembers the failure, and cannot be
-  // closed.
+  // A full disk must not cost the catalogue a profile. The output remembers, and fails on closing.
   std::ignore = Attempt([&] { record ? record->Write(*output) : ProfileCacheRecord::WriteNull(*output); });
 }
 
-bool EntryCollector::AddEntry(const ProfileCacheRecord& record) {
+bool EntryCollector::AppendEntry(const ProfileCacheRecord& record) {
   return Attempt([&] { entries_.push_back(LUMDatabaseEntry::FromRecord(root_, record)); });
 }
 
@@ -145,8 +144,7 @@ FolderFingerprint FolderFingerprint::Of(std::span<const ProfileFile> files) {
   return {.fileCount = static_cast<uint32_t>(files.size()), .checksum = crc.Final()};
 }
 
-Vector<LUMDatabaseEntry> EntriesOfFiles(LUMGlobals& root, std::span<const ProfileFile> files,
-                                        Progress progress) {
+Vector<LUMDatabaseEntry> BuildCache(LUMGlobals& root, std::span<const ProfileFile> files, Progress progress) {
   EntryCollector collector(root, files, progress);
   const std::optional<Path> cachePath = ProfileCacheFilePath(kCacheName);
   if (!cachePath || !Attempt([&] { collector.UseCache(*cachePath); })) collector.Rebuild(cachePath);

@@ -24,9 +24,8 @@ struct Progress {
   void* refcon = nullptr;
 };
 
-// The entries of those files that are usable profiles. Leaves the cache file up to date where it can; trouble
-// with that file is never a failure.
-Vector<LUMDatabaseEntry> EntriesOfFiles(LUMGlobals& root, std::span<const ProfileFile> files,
-                                        Progress progress);
+// Brings the cache file up to date, and answers the entries of those files that are usable profiles. Trouble
+// with the cache file is never a failure.
+Vector<LUMDatabaseEntry> BuildCache(LUMGlobals& root, std::span<const ProfileFile> files, Progress progress);
 
 }  // namespace lum

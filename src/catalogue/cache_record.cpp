@@ -12,8 +12,7 @@ constexpr Code kNullMarker = "null"_code;
 constexpr uint32_t kMaxTextSize = 24576;  // of the two tags together
 constexpr uint32_t kMaxCheaplyHashedSize = 8192;
 
-// A record is its marker, the length of the rest, the path, a head, the two tags with their lengths, and a
-// tail.
+// A record is its marker, the length of the rest, the path, a head, two tags with their lengths, and a tail.
 struct StoredHead {
   DateTime fileDate;
   uint32_t recommended;

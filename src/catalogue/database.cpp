@@ -12,8 +12,8 @@ namespace lum {
 namespace {
 
 // Of entries with one description the best comes first: built in, then the newest, then the recommended.
-std::strong_ordering CompareEntries(const LUMDatabaseEntry& a, const LUMDatabaseEntry& b,
-                                    const auto& compareStrings) {
+std::strong_ordering CompareDatabaseEntries(const LUMDatabaseEntry& a, const LUMDatabaseEntry& b,
+                                            const auto& compareStrings) {
   if (a.secondary != b.secondary) return a.secondary <=> b.secondary;
   if (const int order = compareStrings(*a.description, *b.description)) return order <=> 0;
   if (a.IsBuiltIn() || b.IsBuiltIn()) return b.IsBuiltIn() <=> a.IsBuiltIn();
@@ -42,9 +42,7 @@ std::unique_ptr<LUMDatabase> MakeDatabase(LUMGlobals& root, std::span<const Prof
 }  // namespace
 
 LUMDatabase::LUMDatabase(LUMGlobals& root, std::span<const ProfileFile> files, Progress progress)
-    : LUMRoot(root),
-      fingerprint_(FolderFingerprint::Of(files)),
-      entries_(EntriesOfFiles(root, files, progress)) {
+    : LUMRoot(root), fingerprint_(FolderFingerprint::Of(files)), entries_(BuildCache(root, files, progress)) {
   entries_.reserve(entries_.size() + kRecommendedProfileCodes.size() + kOtherBuiltInProfileCodes.size());
   for (const Code code : kRecommendedProfileCodes) {
     entries_.push_back(LUMDatabaseEntry::FromBuiltIn(root, code, /*recommended=*/true));
@@ -56,13 +54,15 @@ LUMDatabase::LUMDatabase(LUMGlobals& root, std::span<const ProfileFile> files, P
 }
 
 void LUMDatabase::SortAndMarkDuplicates() {
-  StableSort(entries_,
-             [](const auto& a, const auto& b) { return CompareEntries(a, b, LUMString::CompareExact); });
+  StableSort(entries_, [](const auto& a, const auto& b) {
+    return CompareDatabaseEntries(a, b, LUMString::CompareExact);
+  });
   for (size_t i = 1; i < entries_.size(); ++i) {
     entries_[i].duplicate = LUMString::EqualExact(*entries_[i - 1].description, *entries_[i].description);
   }
   const SortingScope sorting(Root());
-  StableSort(entries_, [](const auto& a, const auto& b) { return CompareEntries(a, b, LUMString::Compare); });
+  StableSort(entries_,
+             [](const auto& a, const auto& b) { return CompareDatabaseEntries(a, b, LUMString::Compare); });
 }
 
 ProfileRef LUMDatabase::FindByID(const ProfileIdentifier& id) const {

@@ -81,7 +81,7 @@ LUMResult ProfileFromCode(LUMGlobals* root, LUMProfile** profile, uint32_t code)
 
 LUMResult OutputToInputCode(LUMGlobals* root, uint32_t* code) {
   if (!code) return "parm"_code;
-  return ResultOf([&] { CheckRoot(root); }, [] {});
+  return ResultOf([&] { CheckRoot(root); });
 }
 
 }  // namespace lum

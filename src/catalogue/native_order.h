@@ -14,7 +14,8 @@ template <class T>
 using NativeBytes = std::array<uint8_t, sizeof(T)>;
 
 template <class T>
-requires std::has_unique_object_representations_v<T> NativeBytes<T> ToNativeBytes(const T& value) {
+NativeBytes<T> ToNativeBytes(const T& value) {
+  static_assert(std::has_unique_object_representations_v<T>, "padding would reach the file");
   return std::bit_cast<NativeBytes<T>>(value);
 }
 

@@ -6,14 +6,14 @@
 
 namespace lum {
 
+struct ProfileListItem {
+  LUMStringRef description;
+  Code builtInCode;  // 0 for a file
+};
+
 // A snapshot, which outlives the catalogue that it was drawn from.
 class LUMProfileList final : public LUMPooled {
  public:
-  struct Item {
-    LUMStringRef description;
-    Code builtInCode;  // 0 for a file
-  };
-
   explicit LUMProfileList(LUMGlobals& root) : LUMPooled(root), items_(root) {}
   LUMProfileList(LUMGlobals& root, Code kind) : LUMProfileList(root) {
     for (const LUMDatabaseEntry& entry : root.Database().Entries()) {
@@ -23,19 +23,19 @@ class LUMProfileList final : public LUMPooled {
   }
 
   uint32_t Count() const { return static_cast<uint32_t>(items_.size()); }
-  const Item& At(uint32_t index) const {
+  const ProfileListItem& At(uint32_t index) const {
     Require(index < items_.size(), "parm"_code);
     return items_[index];
   }
 
   void Validate(const LUMGlobals* root) const override {
-    for (const Item& item : items_) ValidateObject(item.description.Get(), root);
+    for (const ProfileListItem& item : items_) ValidateObject(item.description.Get(), root);
   }
 
  private:
   void ReleaseReferences() noexcept override { items_.clear(); }
 
-  Vector<Item> items_;
+  Vector<ProfileListItem> items_;
 };
 
 LUMResult MakeProfileList(LUMGlobals* root, LUMProfileList** list, uint32_t kind) {

@@ -61,7 +61,7 @@ bool BelongsToFile(Code key) {
   return key == kNameKey || key == kDescriptionKey || key == "wNam"_code || key >> 24 == ' ';
 }
 
-// The holder for what a procedure hands out.
+// What a look-up procedure finds; null for a null description or a code of 0.
 template <class Argument>
 ProfileRef ProfileFrom(LUMResult (*procedure)(LUMGlobals*, LUMProfile**, Argument), LUMGlobals& root,
                        Argument argument) {
@@ -77,7 +77,7 @@ class LUMSettings final : public LUMPooled {
   LUMSettings(LUMGlobals& root, Code kind) : LUMPooled(root), kind_(kind), entries_(root) {}
 
   void Set(Code key, SettingsValue value, bool persist = true) {
-    entries_.insert_or_assign(key, Entry{std::move(value), persist});
+    entries_.insert_or_assign(key, SettingsEntry{std::move(value), persist});
   }
 
   // "mKey" when the key is missing or holds another type.
@@ -96,7 +96,7 @@ class LUMSettings final : public LUMPooled {
   void Validate(const LUMGlobals* root) const override;
 
  private:
-  struct Entry {
+  struct SettingsEntry {
     SettingsValue value;
     bool persist;
   };
@@ -110,7 +110,7 @@ class LUMSettings final : public LUMPooled {
   void ReleaseReferences() noexcept override { entries_.clear(); }
 
   Code kind_;
-  std::map<Code, Entry, std::less<>, RootAllocator<std::pair<const Code, Entry>>> entries_;
+  std::map<Code, SettingsEntry, std::less<>, RootAllocator<std::pair<const Code, SettingsEntry>>> entries_;
 };
 
 ProfileRef LUMSettings::GetProfile(Code key) const {

@@ -1,5 +1,4 @@
-// Strings as elements of a settings file: "stri" holds at most one Unicode text, "mloc" one for each
-// language.
+// Strings as elements of a settings file: "stri" holds at most one Unicode text, "mloc" one a language.
 #pragma once
 
 #include "catalogue/settings_file.h"
