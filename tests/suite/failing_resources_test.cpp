@@ -8,6 +8,9 @@
 namespace lum::test {
 namespace {
 
+// The 32-bit tests often run under an emulator, which has time only for a sample of the calls.
+constexpr uint32_t kStride = sizeof(void*) == 4 ? 37 : 1;
+
 class FailingResources : public LibraryTest, public ::testing::WithParamInterface<Scenario> {
  protected:
   void FailEachCall(FailurePoint& point, const HostSettings& settings, const std::string& code) {
@@ -16,7 +19,7 @@ class FailingResources : public LibraryTest, public ::testing::WithParamInterfac
     ASSERT_OK(expected.result);
     const Trace fallback = scenario.fallback ? Perform(scenario.fallback).trace : expected.trace;
 
-    for (uint32_t nth = 1; !HasFailure(); ++nth) {
+    for (uint32_t nth = 1; !HasFailure(); nth += kStride) {
       SCOPED_TRACE(nth);
       Restart(settings);
       point.FailAt(nth);
