@@ -191,8 +191,10 @@ typedef struct LUMJPXLabParams {
 typedef LUMResult (*LUM_ProfileFromJPXLabParamsProc2)(LUMProfile** profile, const uint8_t bits[3],
                                                       const LUMJPXLabParams* params);
 
-/* For an image in CIEJab: the built-in Lab D50 profile, whatever `params` points to. */
-typedef LUMResult (*LUM_ProfileFromJPXJabParamsProc2)(LUMProfile** profile, const void* params);
+/* For an image in CIEJab: the built-in Lab D50 profile, whatever `params` points to. The last argument is
+   not read. */
+typedef LUMResult (*LUM_ProfileFromJPXJabParamsProc2)(LUMProfile** profile, const void* params,
+                                                      const void* unused);
 
 /* Motion-picture film. */
 

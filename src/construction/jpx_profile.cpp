@@ -152,7 +152,8 @@ LUMResult ProfileFromJPXLabParams(LUMGlobals* root, LUMProfile** profile, const 
       profile, [&] { return MakeJPXLabProfile(*root, BitCounts(bits, 3), params); });
 }
 
-LUMResult ProfileFromJPXJabParams(LUMGlobals* root, LUMProfile** profile, const void* params) {
+LUMResult ProfileFromJPXJabParams(LUMGlobals* root, LUMProfile** profile, const void* params,
+                                  const void* /*unused*/) {
   return Procedure(root).Needs(params).Makes(profile, [&] { return LabD50Profile(*root); });
 }
 

@@ -26,7 +26,8 @@ LUMResult MakeCalCSA(LUMGlobals* root, LUMProfile** profile, const LUMCSARecord*
 
 LUMResult ProfileFromJPXLabParams(LUMGlobals* root, LUMProfile** profile, const uint8_t* bits,
                                   const LUMJPXLabParams* params);
-LUMResult ProfileFromJPXJabParams(LUMGlobals* root, LUMProfile** profile, const void* params);
+LUMResult ProfileFromJPXJabParams(LUMGlobals* root, LUMProfile** profile, const void* params,
+                                  const void* unused);
 
 LUMResult MakeDPX(LUMGlobals* root, LUMProfile** profile, uint32_t film);
 LUMResult MakeCDMP(LUMGlobals* root, LUMProfile** profile, uint32_t code);

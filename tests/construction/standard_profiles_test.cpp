@@ -168,9 +168,9 @@ TEST_F(StandardProfiles, FilmComesFromTheCatalogueIfItIsThere) {
 }
 
 TEST_F(StandardProfiles, ReservedProceduresHaveFixedAnswers) {
-  ASSERT_OK(lum.ProfileFromJPXJabParams(profile.Out(), "anything"));
+  ASSERT_OK(lum.ProfileFromJPXJabParams(profile.Out(), "anything", nullptr));
   EXPECT_EQ(profile.Get(), BuiltInProfile("LD50"_code).Get());
-  EXPECT_CODE(lum.ProfileFromJPXJabParams(profile.Out(), nullptr), "parm");
+  EXPECT_CODE(lum.ProfileFromJPXJabParams(profile.Out(), nullptr, "anything"), "parm");
   EXPECT_CODE(lum.MakeCDMP(profile.Out(), 0), "uPro");
   ASSERT_OK(lum.Terminate());
   EXPECT_CODE(lum.MakeCineon(), "nImp");
