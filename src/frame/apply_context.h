@@ -26,22 +26,4 @@ struct StackWorkBuffer {
   alignas(16) uint8_t data[kSize];
 };
 
-// A work buffer from which tiles are carved one after another.
-class StackWorkArea {
- public:
-  explicit StackWorkArea(const ApplyContext* context = nullptr) : buffer_(context) {}
-
-  uint32_t Remaining() const { return StackWorkBuffer::kSize - used_; }
-
-  // The next `size` bytes, which must not be more than remain.
-  uint8_t* Take(uint32_t size) {
-    used_ += size;
-    return buffer_.data + (used_ - size);
-  }
-
- private:
-  StackWorkBuffer buffer_;
-  uint32_t used_ = 0;
-};
-
 }  // namespace lum

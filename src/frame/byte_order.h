@@ -24,7 +24,6 @@ void StoreUnaligned(void* destination, T value) {
 
 constexpr uint16_t SwapBytes(uint16_t value) { return __builtin_bswap16(value); }
 constexpr uint32_t SwapBytes(uint32_t value) { return __builtin_bswap32(value); }
-constexpr uint64_t SwapBytes(uint64_t value) { return __builtin_bswap64(value); }
 
 template <std::unsigned_integral T>
 T LoadBigEndian(const void* source) {

@@ -120,7 +120,7 @@ bool GiveSameColors(LUMProfile& first, LUMProfile& second) {
 bool Match(LUMProfile& first, LUMProfile& second) {
   if (AreEquivalent(first, second)) return true;
   if (first.ColorSpace() != second.ColorSpace()) return false;
-  if (first.OriginalID().id == second.OriginalID().id) return true;
+  if (first.OriginalID() == second.OriginalID()) return true;
   if (const std::optional<bool> known = second.LookupMatch(first.Fingerprint())) return *known;
   const bool match = GiveSameColors(first, second);
   second.RememberMatch(first.Fingerprint(), match);

@@ -23,7 +23,6 @@ ProfileRef PCSXYZProfile(LUMGlobals& root) { return ProfileFromBuiltInCode(root,
 ProfileRef FlatXYZProfile(LUMGlobals& root) { return ProfileFromBuiltInCode(root, "fXYZ"_code); }
 ProfileRef SRGBProfile(LUMGlobals& root) { return ProfileFromBuiltInCode(root, "sRGB"_code); }
 ProfileRef ColorMatchRGBProfile(LUMGlobals& root) { return ProfileFromBuiltInCode(root, "cmat"_code); }
-ProfileRef AppleRGBProfile(LUMGlobals& root) { return ProfileFromBuiltInCode(root, "aRGB"_code); }
 ProfileRef WideGamutYCCProfile(LUMGlobals& root) { return ProfileFromStaticMemory(root, kWideGamutYCCBlock); }
 ProfileRef SYCC16Profile(LUMGlobals& root) { return ProfileFromStaticMemory(root, kSYCC16Block); }
 

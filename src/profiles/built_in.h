@@ -26,7 +26,6 @@ ProfileRef FlatXYZProfile(LUMGlobals& root);
 
 ProfileRef SRGBProfile(LUMGlobals& root);
 ProfileRef ColorMatchRGBProfile(LUMGlobals& root);
-ProfileRef AppleRGBProfile(LUMGlobals& root);
 
 // The bit-depth converter's e-sYCC and sYCC, which have no code.
 ProfileRef WideGamutYCCProfile(LUMGlobals& root);

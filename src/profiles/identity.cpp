@@ -44,14 +44,14 @@ ProfileIdentifier LUMProfile::GetID() const {
   return *computedID_;
 }
 
-LUMProfile::Origin LUMProfile::OriginalID() const {
+ProfileIdentifier LUMProfile::OriginalID() const {
   constexpr Code kOriginTag = "OV01"_code;
   ProfileIdentifier id;
   if (TagSize(kOriginTag) != kTagBodyOffset + id.size() || TagType(kOriginTag) != "data"_code) {
-    return {GetID(), /*derived=*/false};
+    return GetID();
   }
   ReadData(TagOffset(kOriginTag) + kTagBodyOffset, id);
-  return {id, /*derived=*/true};
+  return id;
 }
 
 }  // namespace lum

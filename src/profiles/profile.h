@@ -51,8 +51,7 @@ class LUMProfile : public LUMPooled {
   virtual ScratchLock MapData(uint32_t /*offset*/, uint32_t /*size*/) const { return {}; }
   virtual std::optional<std::string_view> GetFileName() const { return std::nullopt; }
 
-  // The tags, sorted by signature. Of a signature that is listed twice the first entry counts.
-  std::span<const TagDirectoryEntry> Tags() const { return tags_; }
+  // Of a signature that is listed twice, the entry with the lower offset counts.
   const TagDirectoryEntry* FindTag(Code signature) const;
   bool HasTag(Code signature) const { return FindTag(signature) != nullptr; }
   // These four answer 0 for an absent tag; so does TagType for one under four bytes.
@@ -74,11 +73,7 @@ class LUMProfile : public LUMPooled {
   // The ID that this profile would have under another header.
   ProfileIdentifier ComputeIDWithHeader(const LUMProfileHeader& header) const;
   // That of the profile from which this one was derived, if it names one; else its own.
-  struct Origin {
-    ProfileIdentifier id;
-    bool derived;
-  };
-  Origin OriginalID() const;
+  ProfileIdentifier OriginalID() const;
 
   // "bPro" when there is none, "bDes" when it is empty or unreadable.
   LUMStringRef Description() const;
@@ -152,7 +147,7 @@ class LUMProfile : public LUMPooled {
   const TagDirectoryEntry* FillTagTypeAndCRC(Code signature) const;
 
   LUMProfileHeader header_{};
-  Vector<TagDirectoryEntry> tags_;
+  Vector<TagDirectoryEntry> tags_;    // sorted by signature
   mutable uint32_t fingerprint_ = 0;  // 0 until computed
   mutable std::optional<ProfileIdentifier> computedID_;
   AnswerCaches answers_;

@@ -147,21 +147,7 @@ bool HasEmptyText(const LUMString& string) {
   return string.ASCII() == "" || string.Unicode() == u"" || string.LocalizedUnicode() == u"";
 }
 
-// The bytes of a tag that may be absent or empty.
-class TagBytes {
- public:
-  TagBytes(const LUMProfile& profile, Code signature) {
-    if (profile.TagSize(signature) != 0) lock_.emplace(profile, *profile.FindTag(signature));
-  }
-
-  Tag Get() const { return lock_ ? lock_->Bytes() : Tag(); }
-
- private:
-  std::optional<ProfileDataLock> lock_;
-};
-
-}  // namespace
-
+// By the tag's own type; a tag of any other type is read as `wantedType`.
 LUMStringRef ReadTextTag(LUMGlobals& root, Tag tag, Code platform, Code wantedType) {
   for (Code type : {TypeOf(tag), wantedType}) {
     if (type == "mluc"_code) return ReadMLUCText(root, tag);
@@ -177,6 +163,21 @@ LUMStringRef ReadDescriptionString(LUMGlobals& root, Tag tag, Code platform) {
   Require(readable && !HasEmptyText(*text), "bDes"_code);
   return text;
 }
+
+// The bytes of a tag that may be absent or empty.
+class TagBytes {
+ public:
+  TagBytes(const LUMProfile& profile, Code signature) {
+    if (profile.TagSize(signature) != 0) lock_.emplace(profile, *profile.FindTag(signature));
+  }
+
+  Tag Get() const { return lock_ ? lock_->Bytes() : Tag(); }
+
+ private:
+  std::optional<ProfileDataLock> lock_;
+};
+
+}  // namespace
 
 LUMStringRef MergeDescriptions(LUMGlobals& root, Tag desc, Tag dscm, Code platform) {
   Require(!desc.empty() || !dscm.empty(), "bPro"_code);

@@ -9,12 +9,6 @@
 
 namespace lum {
 
-// By the tag's own type; a tag of any other type is read as `wantedType`. "bPro" when it is malformed.
-LUMStringRef ReadTextTag(LUMGlobals& root, std::span<const uint8_t> tag, Code platform, Code wantedType);
-
-// "bDes" when the tag is malformed or its text is empty.
-LUMStringRef ReadDescriptionString(LUMGlobals& root, std::span<const uint8_t> tag, Code platform);
-
 // The description from a profile's "desc" and "dscm" tags, either of which may be empty; "bPro" if both are.
 // The translations in "dscm" count only while it agrees with "desc".
 LUMStringRef MergeDescriptions(LUMGlobals& root, std::span<const uint8_t> desc, std::span<const uint8_t> dscm,

@@ -58,7 +58,7 @@ TEST_F(BuiltInProfiles, HaveTheirNamesSizesAndIDs) {
       {ByCode("DG30"_code), "Dot Gain 30%", 912, 0x21},
       {ByCode("OV98"_code), "Orvel RGB (1998)", 560, 0x21},
       {ColorMatchRGBProfile(Root()), "ColorMatch RGB", 560, 0x21},
-      {AppleRGBProfile(Root()), "Apple RGB", 552, 0x21},
+      {ByCode("aRGB"_code), "Apple RGB", 552, 0x21},
       {SRGBProfile(Root()), "sRGB IEC61966-2.1", 3144, 0x21},
       {ByCode("lrRG"_code), "Linear ROMM-RGB", 496, 0x21},
       {ByCode("sGra"_code), "sGray", 2464, 0x24},

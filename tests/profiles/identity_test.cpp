@@ -121,8 +121,7 @@ TEST_P(ProfileIdentity, NamesItsOriginOnlyInAWellFormedTag) {
   for (const auto& c : cases) {
     const Bytes bytes = GrayProfile().Set("OV01"_code, TagOfType(c.type).Append(Noise(c.size))).Build();
     const auto origin = OpenProfile(bytes).Get()->OriginalID();
-    EXPECT_EQ(origin.derived, c.derived);
-    EXPECT_TRUE(c.derived ? std::ranges::equal(origin.id, Noise(16)) : origin.id == DigestOf(bytes));
+    EXPECT_TRUE(c.derived ? std::ranges::equal(origin, Noise(16)) : origin == DigestOf(bytes));
   }
 }
 

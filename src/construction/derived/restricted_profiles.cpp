@@ -67,7 +67,7 @@ ProfileRef MakeModifiedProfile(ProfileWriter& writer, LUMProfile& source) {
     const CCloneTag clone(source, signature, type);
     if (clone.IsUsable()) writer.AddTag(clone);
   }
-  writer.AddTag(CIDTag("OV01"_code, source.OriginalID().id));
+  writer.AddTag(CIDTag("OV01"_code, source.OriginalID()));
   return writer.MakeProfile();
 }
 
