@@ -13,16 +13,16 @@ constexpr std::string_view kRecommended = "Recommended";
 
 // A platform with only one set of folders keeps the user's profiles in the shared one.
 std::optional<Path> ProfilesFolderPath(FolderScope scope, IfMissing ifMissing) {
-  return Subfolder(FindColorFolder(PlatformHasSharedFolders() ? scope : kShared, ifMissing), "Profiles",
-                   ifMissing);
+  return AppendFolder(FindColorFolder(PlatformHasSharedFolders() ? scope : kShared, ifMissing), "Profiles",
+                      ifMissing);
 }
 
 std::optional<Path> SettingsFolderPath(FolderScope scope, IfMissing ifMissing) {
-  return Subfolder(FindColorFolder(scope, ifMissing), "Settings", ifMissing);
+  return AppendFolder(FindColorFolder(scope, ifMissing), "Settings", ifMissing);
 }
 
 std::optional<Path> ProofingFolderPath(FolderScope scope, IfMissing ifMissing) {
-  return Subfolder(FindColorFolder(scope, ifMissing), "Proofing", ifMissing);
+  return AppendFolder(FindColorFolder(scope, ifMissing), "Proofing", ifMissing);
 }
 
 std::optional<Path> SelectedFolder(Code selector, IfMissing ifMissing) {
@@ -51,7 +51,7 @@ bool HasProfileExtension(const Path& path) {
 std::optional<Path> PresetFolderPath(Code kind, FolderScope scope) {
   if (kind == "OvPs"_code) return ProofingFolderPath(scope, IfMissing::kFail);
   const std::optional<Path> settings = SettingsFolderPath(scope, IfMissing::kFail);
-  return kind == "OvCR"_code ? Subfolder(settings, kRecommended, IfMissing::kFail) : settings;
+  return kind == "OvCR"_code ? AppendFolder(settings, kRecommended, IfMissing::kFail) : settings;
 }
 
 Vector<ProfileFile> ScanProfileFolders(LUMGlobals& root) {
@@ -70,9 +70,9 @@ Vector<ProfileFile> ScanProfileFolders(LUMGlobals& root) {
   const std::optional<Path> folders[] = {ProfilesFolderPath(kUser, IfMissing::kFail),
                                          ProfilesFolderPath(kShared, IfMissing::kFail)};
   for (const auto& folder : folders)
-    scan(Subfolder(folder, kRecommended, IfMissing::kFail), {.recommended = true});
+    scan(AppendFolder(folder, kRecommended, IfMissing::kFail), {.recommended = true});
   for (const auto& folder : folders) scan(folder, {});
-  scan(Subfolder(FindColorFolder(kShared, IfMissing::kFail), "MPProfiles", IfMissing::kFail),
+  scan(AppendFolder(FindColorFolder(kShared, IfMissing::kFail), "MPProfiles", IfMissing::kFail),
        {.inMPProfiles = true});
   return files;
 }

@@ -72,11 +72,11 @@ TEST(Files, FailedReplacementLeavesTheTargetAndNothingElse) {
 
 TEST(Folders, AreCreatedOnRequestWithSearchPermission) {
   const TemporaryFolder folder;
-  EXPECT_FALSE(Subfolder(PathOf(folder / ""), "new", IfMissing::kFail));
-  EXPECT_EQ(Subfolder(PathOf(folder / ""), "new", IfMissing::kCreate), PathOf(folder / "new/"));
+  EXPECT_FALSE(AppendFolder(PathOf(folder / ""), "new", IfMissing::kFail));
+  EXPECT_EQ(AppendFolder(PathOf(folder / ""), "new", IfMissing::kCreate), PathOf(folder / "new/"));
   EXPECT_EQ(fs::status(folder / "new").permissions() & fs::perms::owner_all, fs::perms::owner_all);
   WriteFile(folder / "file", {});
-  EXPECT_FALSE(Subfolder(PathOf(folder / ""), "file", IfMissing::kCreate));
+  EXPECT_FALSE(AppendFolder(PathOf(folder / ""), "file", IfMissing::kCreate));
 }
 
 using FolderWalks = LibraryTest;

@@ -29,7 +29,7 @@ std::optional<Path> Named(const std::map<uint32_t, fs::path>& paths, uint32_t ke
 }
 
 std::optional<Path> PlatformFolder(std::string_view name, IfMissing ifMissing) {
-  return gPlatform ? Subfolder(Named(*gPlatform / ""), name, ifMissing) : std::nullopt;
+  return gPlatform ? AppendFolder(Named(*gPlatform / ""), name, ifMissing) : std::nullopt;
 }
 
 uint64_t Nanoseconds(const timespec& time) { return uint64_t{1'000'000'000} * time.tv_sec + time.tv_nsec; }
@@ -45,8 +45,8 @@ bool PlatformHasSharedFolders() { return gPlatform && gPlatform->hasSharedFolder
 bool PlatformHasSharedSettingsFolders() { return PlatformHasSharedFolders(); }
 
 std::optional<Path> SystemProfilesFolder(FolderScope scope, IfMissing ifMissing) {
-  return Subfolder(PlatformFolder("system", ifMissing), scope == FolderScope::kUser ? "user" : "shared",
-                   ifMissing);
+  return AppendFolder(PlatformFolder("system", ifMissing), scope == FolderScope::kUser ? "user" : "shared",
+                      ifMissing);
 }
 
 std::optional<Path> PlatformSystemProfile(Code code) {

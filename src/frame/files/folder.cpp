@@ -21,7 +21,8 @@ bool IsDirectory(const Path& path) {
 
 }  // namespace
 
-std::optional<Path> Subfolder(const std::optional<Path>& parent, std::string_view name, IfMissing ifMissing) {
+std::optional<Path> AppendFolder(const std::optional<Path>& parent, std::string_view name,
+                                 IfMissing ifMissing) {
   std::optional<Path> folder = parent;
   if (!folder || !folder->Append(name) || !folder->Append("/")) return std::nullopt;
   if (ifMissing == IfMissing::kCreate) mkdir(folder->CString(), kFolderPermissions);
@@ -29,7 +30,7 @@ std::optional<Path> Subfolder(const std::optional<Path>& parent, std::string_vie
 }
 
 std::optional<Path> FindColorFolder(FolderScope scope, IfMissing ifMissing) {
-  return Subfolder(PlatformVendorFolder(scope, ifMissing), "Color", ifMissing);
+  return AppendFolder(PlatformVendorFolder(scope, ifMissing), "Color", ifMissing);
 }
 
 std::optional<DirectoryEntry> DirIterator::Next() {

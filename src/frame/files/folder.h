@@ -20,7 +20,8 @@ enum class IfMissing { kFail, kCreate };
 
 // The folder `name` inside `parent`; empty when there is no parent, the path is too long or the folder is
 // missing and cannot be created.
-std::optional<Path> Subfolder(const std::optional<Path>& parent, std::string_view name, IfMissing ifMissing);
+std::optional<Path> AppendFolder(const std::optional<Path>& parent, std::string_view name,
+                                 IfMissing ifMissing);
 
 // The folder "Color" inside the maker's, under which all the library's files lie.
 std::optional<Path> FindColorFolder(FolderScope scope, IfMissing ifMissing);
