@@ -104,11 +104,10 @@ std::optional<uint32_t> LUMOptions::Get(Code key) const {
 }
 
 LUMResult GetOption(LUMGlobals* root, uint32_t key, uint32_t* value) {
-  return Procedure(root).Offers(value, 0, [&] {
-    const std::optional<uint32_t> option = root->options.Get(key);
-    if (option) return *option;
-    return value ? *value : 0;
-  });
+  const auto store = [value](std::optional<uint32_t> option) {
+    if (value && option) *value = *option;
+  };
+  return Procedure(root).Does([&] { store(root->options.Get(key)); }, [&] { store(0); });
 }
 
 LUMResult SetOption(LUMGlobals* root, uint32_t key, uint32_t value) {

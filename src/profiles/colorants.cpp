@@ -41,7 +41,7 @@ bool ReadColorantTable(const LUMProfile& profile, LUMColorantList& list) {
     if (xyzToLab) {
       ApplyPixels(*xyzToLab, pixel.data(), colorant.lab, 1, "PXYZ"_code, "plab"_code);
     } else {
-      for (size_t i = 0; i < pixel.size(); ++i)
+      for (size_t i = 1; i < pixel.size(); ++i)
         colorant.lab[i] = static_cast<uint8_t>((pixel[i] + 128) / 257);
     }
   }
