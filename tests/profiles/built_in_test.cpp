@@ -145,6 +145,18 @@ TEST_F(BuiltInProfiles, EncodingsOfSRGBKeepItsColours) {
   EXPECT_TRUE(IsNear(Convert(ByCode("sYC8"_code), xyz, YCC({1, 1, 1}, 1, 128 / 255.0)), kWhite, 0.0005));
 }
 
+TEST_F(BuiltInProfiles, GraysReachESRGBWithinTwoCodesAndItsEndsExactly) {
+  const OwnedTransform link =
+      Link(SRGBProfile(Root()).Get(), ByCode("esRG"_code).Get(), kLUMRelativeColorimetric);
+  for (int code = 0; code <= 255; ++code) {
+    const double gray = code / 255.0;
+    const Color encoded = ConvertColor(link, {gray, gray, gray});
+    const Color codes = Scaled(encoded, 65535 / 128.0, -24576 / 128.0);
+    const double tolerance = code == 0 || code == 255 ? 0.1 : code < 50 ? 2.1 : 0.5;
+    EXPECT_TRUE(IsNear(codes, Color(3, code), tolerance)) << code;
+  }
+}
+
 TEST_F(BuiltInProfiles, ROMMSpansTheReferenceMedium) {
   // ISO 22028-2: linear RGB spans the range from a black of 0.3091 to a white of 89.
   const std::pair<Color, Color> colors[] = {{{1, 1, 1}, kWhite},

@@ -63,12 +63,21 @@ def e_srgb_encoding_tags():
     to_linear = SRGB_TO_XYZ.inverse() @ diagonal(D50)
     corners = [to_linear(corner) for corner in icc.grid(2)]
     low, high = min(map(min, corners)), max(map(max, corners))
-    # Black and white fall on entries of the curves.
+    # The table's corners leave only 50 entries between black and white, and the sRGB curve bends most within
+    # the first of them. The curve is odd, so black may lie midway between two entries, which halves that step.
     unit = math.floor(254 / (high - low))
-    zero = math.ceil(-low * unit)
+    below_black = math.ceil(-low * unit - 0.5)
+    zero = icc.nearest((below_black + 0.5) * 257) / 257  # on a whole code of the table
     table = icc.clut([scaling(unit / 255, zero / 255)(corner) for corner in corners])
-    codes = [E_SRGB_ZERO + E_SRGB_UNIT * srgb_encode((entry - zero) / unit) for entry in range(256)]
-    curves = [icc.curve([min(max(value, 0), 1) for value in codes])] * 3
+
+    def exact(entry):
+        return srgb_encode((entry - zero) / unit)
+
+    # Chords sag below the curve; raising their ends leaves as much error above it as below.
+    values = [exact(i) + (exact(i) - (exact(i - 0.5) + exact(i + 0.5)) / 2) / 3 for i in range(256)]
+    # The chord across black passes through it.
+    values[below_black] = values[below_black + 1] * (below_black - zero) / (below_black + 1 - zero)
+    curves = [icc.curve([min(max(E_SRGB_ZERO + E_SRGB_UNIT * value, 0), 1) for value in values])] * 3
 
     def make_tag(to_pcs):
         return icc.lookup("mBA ", STRAIGHT, (to_pcs @ diagonal(D50)).inverse(), STRAIGHT, table, curves)
