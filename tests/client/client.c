@@ -45,6 +45,15 @@ static void UseAFreshRoot(void) {
   CHECK(lum.StringASCII(string, text, NULL, sizeof text) == kLUMSuccess && strcmp(text, "colour") == 0);
 }
 
+/* The other tests link hooks of their own; these are the library's. */
+static void FindNoFolder(void) {
+  char path[kLUMPathSize] = "stale";
+
+  CHECK(lum.FindDirectory(path, kLUMUserVendorFolder, 1) == kLUMNotFound && path[0] == 0);
+  CHECK(lum.FindDirectory(path, kLUMSharedProfilesFolder, 1) == kLUMNotFound);
+  CHECK(lum.FindDirectory(path, kLUMSharedSystemProfilesFolder, 1) == kLUMNotFound);
+}
+
 static void StartAtOnce(void) {
   LUMGlobals* cell = NULL;
   LUMGlobals* root = NULL;
@@ -53,6 +62,7 @@ static void StartAtOnce(void) {
   CHECK(LUMHostBindSuites(&lum) && sizeof lum == 134 * sizeof(KORProc));
   CHECK(lum.GetLUMGlobals(&root) == kLUMSuccess && root == cell);
   UseAFreshRoot();
+  FindNoFolder();
   CHECK(LUMHostLiveObjects() != 0);
   exports.Terminate();
   CHECK(LUMHostLiveObjects() == 0);

@@ -12,10 +12,6 @@ namespace fs = std::filesystem;
 
 Path PathOf(const std::string& text) { return HostPath(text.c_str()); }
 
-LUMResult CodeOf(const auto& work) {
-  return ResultOf(work, [] {});
-}
-
 TEST(Paths, HoldAtMost255Characters) {
   EXPECT_FALSE(Path::From(nullptr));
   EXPECT_FALSE(Path::From(std::string(256, 'a').c_str()));
@@ -36,11 +32,11 @@ TEST(Paths, ExtensionIsTheTextAfterTheLastDot) {
 
 TEST(Files, ShortReadFillsWithZeros) {
   const TemporaryFolder folder;
-  EXPECT_CODE(CodeOf([&] { InputFile missing(PathOf(folder / "missing")); }), "fnf ");
+  EXPECT_CODE(ResultOf([&] { InputFile missing(PathOf(folder / "missing")); }), "fnf ");
   InputFile file(PathOf(WriteFile(folder / "six", Bytes{1, 2, 3, 4, 5, 6})));
   EXPECT_EQ(file.ReadU16(), 0x0102);
   Bytes rest(7, 0xFF);
-  EXPECT_CODE(CodeOf([&] { file.Read(rest); }), "eof ");
+  EXPECT_CODE(ResultOf([&] { file.Read(rest); }), "eof ");
   EXPECT_EQ(rest, (Bytes{3, 4, 5, 6, 0, 0, 0}));
   EXPECT_EQ(file.ReadU32(), 0x03040506U);
   file.Seek(UINT32_MAX - 1);
@@ -50,7 +46,7 @@ TEST(Files, ShortReadFillsWithZeros) {
 TEST(Files, FailedReplacementLeavesTheTargetAndNothingElse) {
   const TemporaryFolder folder;
   const auto replace = [&](const char* target) {
-    return CodeOf([&] {
+    return ResultOf([&] {
       OutputFile output(PathOf(folder / "new"));
       output.WriteU32(0x01020304);
       output.CloseAndReplace(PathOf(folder / target));
@@ -67,7 +63,7 @@ TEST(Files, FailedReplacementLeavesTheTargetAndNothingElse) {
 
   EXPECT_OK(replace("file"));
   EXPECT_EQ(ReadFile(folder / "file"), (Bytes{1, 2, 3, 4}));
-  EXPECT_CODE(CodeOf([&] { OutputFile output(PathOf(folder / "missing/new")); }), "io  ");
+  EXPECT_CODE(ResultOf([&] { OutputFile output(PathOf(folder / "missing/new")); }), "io  ");
 }
 
 TEST(Folders, AreCreatedOnRequestWithSearchPermission) {

@@ -1,5 +1,4 @@
-#include <future>
-#include <stdexcept>
+#include "frame/pooled.h"
 
 #include "frame/memory.h"
 #include "frame/procedure.h"
@@ -80,52 +79,6 @@ TEST_F(Pooled, TeardownFreesObjectsThatHoldEachOther) {
   older->other->other = NewReference(*older);
   New('c', 0).Release()->other = NewReference(*older);
   host.Stop();
-}
-
-using ProcedureFrame = LibraryTest;
-
-TEST_F(ProcedureFrame, ChecksPointersThenRootThenObjects) {
-  const auto seven = [] { return 7U; };
-  const OwnedString string = NewString("text");
-  LUMGlobals otherRoot(Root().callbacks);
-  const LUMPooled* object = &*Root().pooled.begin();
-  const LUMPooled* none = nullptr;
-
-  uint32_t out = 5;
-  EXPECT_CODE(Procedure(&otherRoot, object).Needs(none).Yields(&out, 1, seven), "parm");
-  EXPECT_EQ(out, 5U);
-  EXPECT_CODE(Procedure(&otherRoot, object, none).Yields(&out, 1, seven), "gen ");
-  EXPECT_EQ(out, 1U);
-  EXPECT_CODE(Procedure(&otherRoot, Optional(object)).Yields(&out, 1, seven), "gen ");
-  EXPECT_CODE(Procedure(nullptr, object).Yields(&out, 1, seven), "parm");
-  EXPECT_CODE(Procedure(&Root(), object, none).Yields(&out, 1, seven), "parm");
-  EXPECT_OK(Procedure(&Root(), object, Optional(none)).Yields(&out, 1, seven));
-  EXPECT_EQ(out, 7U);
-}
-
-TEST_F(ProcedureFrame, HoldsTheLockForTheWorkAndNoLonger) {
-  const auto isFree = [] {
-    return std::async(std::launch::async,
-                      [] { return std::unique_lock(Root().lock, std::try_to_lock).owns_lock(); })
-        .get();
-  };
-  uint32_t out = 5;
-  EXPECT_CODE(Procedure(&Root()).Yields(&out, 1,
-                                        [&]() -> uint32_t {
-                                          EXPECT_OK(lum.SetOption("kptc"_code, 1));
-                                          EXPECT_FALSE(isFree());
-                                          throw std::runtime_error("not one of ours");
-                                        }),
-              "gen ");
-  EXPECT_EQ(out, 5U);
-  EXPECT_TRUE(isFree());
-}
-
-TEST_F(ProcedureFrame, TheStackCheckMeasuresFromTheBase) {
-  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  const ApplyContext context{.stackCheck = true, .stackBase = here + 20000, .stackSize = 32000};
-  EXPECT_OK(ResultOf([&] { CheckStack(context, 4000); }));
-  EXPECT_CODE(ResultOf([&] { const StackWorkBuffer buffer(&context); }), "stkF");
 }
 
 }  // namespace

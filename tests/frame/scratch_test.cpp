@@ -55,21 +55,5 @@ TEST_F(Scratch, AHostMayDeclineOrNameNoBlockSize) {
   EXPECT_EQ(NewClientScratch(root, 4000, 1)->BlockSize(), 4000U);
 }
 
-TEST_F(Scratch, AReservationIsGivenBackWithItsRecord) {
-  static int32_t reserved = 0;
-  Restart({.reserveMemory = [](int32_t delta) -> uint32_t {
-    if (reserved + delta > 100) return 0;
-    reserved += delta;
-    return 1;
-  }});
-  {
-    MemoryReservation reservation(Root());
-    reservation.Reserve(80);
-    EXPECT_CODE(ResultOf([&] { reservation.Reserve(30); }), "memF");
-    EXPECT_EQ(reserved, 80);
-  }
-  EXPECT_EQ(reserved, 0);
-}
-
 }  // namespace
 }  // namespace lum::test

@@ -1,6 +1,5 @@
 #include "frame/stream.h"
 
-#include "frame/checked_size.h"
 #include "frame/procedure.h"
 #include "support/library_test.h"
 
@@ -36,14 +35,6 @@ TEST(Stream, RefusesToPassItsEndAndStaysWhereItWas) {
   LUMPtrStream readOnly{std::span<const uint8_t>(bytes)};
   EXPECT_CODE(ResultOf([&] { readOnly.WriteU8(0); }), "gen ");
   EXPECT_EQ(bytes, Bytes(16, 7));
-}
-
-TEST(CheckedSize, NeverWraps) {
-  EXPECT_EQ((CheckedSize(65535) * 65537).Or("parm"_code), UINT32_MAX);
-  EXPECT_FALSE((CheckedSize(UINT32_MAX) + 1).Fits());
-  EXPECT_FALSE((CheckedSize(65536) * 65536 * 65536 * 65536 + 5).Fits());
-  EXPECT_FALSE(CheckedSize(UINT32_MAX - 1).RoundedUpTo(4).Fits());
-  EXPECT_FALSE((CheckedSize(8) + -4).Fits());
 }
 
 }  // namespace

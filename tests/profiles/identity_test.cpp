@@ -61,7 +61,7 @@ TEST_P(ProfileTags, StreamEndsWithItsTag) {
   EXPECT_EQ(white.ReadU32(), 0x10000u);
   for (uint32_t position : {17u, 20u, UINT32_MAX - 1}) {
     white.Seek(position);
-    EXPECT_CODE(ResultOf([&] { white.ReadU32(); }, [] {}), "bPro") << position;
+    EXPECT_CODE(ResultOf([&] { white.ReadU32(); }), "bPro") << position;
     EXPECT_EQ(white.Position(), position);
   }
 }

@@ -209,7 +209,7 @@ TEST_F(ProfileFiles, AreSharedByPathAndPaddedWithZeros) {
 TEST_F(ProfileFiles, AreRefusedWhenMissingOrMalformed) {
   const TemporaryFolder folder;
   const auto open = [](const std::filesystem::path& path) {
-    return ResultOf([&] { ProfileFromFile(Root(), PathOf(path)); }, [] {});
+    return ResultOf([&] { ProfileFromFile(Root(), PathOf(path)); });
   };
   EXPECT_CODE(open(folder / "missing.icc"), "misP");
   EXPECT_CODE(open(WriteFile(folder / "empty.icc", {})), "bPro");
