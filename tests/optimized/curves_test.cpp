@@ -25,6 +25,12 @@ TEST(Curves, InvertToTheNearestPosition) {
   EXPECT_EQ(third[4], 43);
 }
 
+TEST(Curves, ReadWordsAboveTheScaleAsOne) {
+  const Curve256 half = CurveOf([](double x) { return x / 2; });
+  EXPECT_EQ(InterpolateCurve256(half, 65535), 16384);
+  EXPECT_EQ(InterpolateCurve1025(ResampleAndInvertCurve(half), 65535), 32768);
+}
+
 TEST(Curves, InvertFlatRunsToTheirEndAndUnreachedValuesToOne) {
   const Curve1025 inverse =
       ResampleAndInvertCurve(CurveOf([](double x) { return std::max(x - 100 / 255.0, 0.0); }));

@@ -8,7 +8,9 @@
 #include "optimized/gamut_test.h"
 #include "optimized/gamut_transforms.h"
 #include "optimized/grid_transforms.h"
+#include "optimized/kernels/lab_xyz.h"
 #include "optimized/named_profile.h"
+#include "optimized/optimizer.h"
 #include "optimized/over_range_transforms.h"
 #include "support/conversion.h"
 #include "support/icc_bytes.h"
@@ -183,6 +185,27 @@ TEST_F(Optimizer, LeavesWhatHasNoFastPath) {
   }
   OwnedTransform none;
   EXPECT_CODE(lum.OptimizeTransform(none.Out(), nullptr, nullptr), "parm");
+}
+
+// The closed formula, but with the X of one colour that many counts too large.
+template <int kExcess>
+Samples NearlyStandard(const Samples& lab) {
+  const auto byte = [&](int c) { return static_cast<uint8_t>(std::lround(lab[c] * (c == 1 ? 255 : 256))); };
+  const Pixel8 color = {0, byte(1), byte(2), byte(3)};
+  const Pixel16 xyz = LabToXYZPixel(color);
+  const int excess = color == Pixel8{0, 255, 17, 238} ? kExcess : 0;
+  return {0, (xyz[1] + excess) / 32768.0, xyz[2] / 32768.0, xyz[3] / 32768.0};
+}
+
+TEST_F(Optimizer, TakesLabToXYZForTheFormulaWithinTenCounts) {
+  const auto classFor = [](FormulaTransform::Formula formula) {
+    const TransformRef fast =
+        MakeOptimizedTransform(*Make<FormulaTransform>(Root(), kLabEnd, kFlatXYZEnd, formula), false);
+    const LUMTransform& transform = *fast;
+    return std::type_index(typeid(transform));
+  };
+  EXPECT_EQ(classFor(NearlyStandard<10>), typeid(LUMStandardLabToXYZ));
+  EXPECT_EQ(classFor(NearlyStandard<11>), typeid(LUMOptimizedLabToXYZ));
 }
 
 // A falling tone cannot shape the grid, so the nodes are uniform: at every third of an axis there is one.

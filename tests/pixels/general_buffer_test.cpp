@@ -67,7 +67,7 @@ TEST(GeneralBuffers, DecodeAndEncodeEverySampleFormat) {
       {{"PLAB"_code, 2, kFull | kSigned | kSwap}, kBoth, W({0xFFFF, 0, 0xC0}), lab},
       {{"PLAB"_code, 2, kV4}, kBoth, W({0xFFFF, 0x8080, 0x4040}), lab},
       {{"PLAB"_code, 4, kTens | kLow}, kBoth, W({0x03FF, 0x1008}), lab},
-      {{"PLAB"_code, 4, kTens}, kScatter, W({0x03FF, 0}), W({kOld, 0, 0, 32768})},
+      {{"PLAB"_code, 4, kTens}, kScatter, W({0x03FF, 0x3FF0}), W({kOld, 40000, 0, 32768})},
   };
   for (const auto& c : cases) {
     if (c.ways & kGather) {
