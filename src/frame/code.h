@@ -24,6 +24,9 @@ constexpr Code operator""_code() {
   return kLiteral.code;
 }
 
+// Two codes as one value, for a switch on both.
+constexpr uint64_t CodePair(Code first, Code second) { return uint64_t{first} << 32 | second; }
+
 // Every failure of the library's own travels as one of these until a procedure returns its code.
 struct LUMException {
   LUMResult code;

@@ -50,9 +50,12 @@ class MatrixTransform final : public LUMTransform {
   Shaper shaper_;
 };
 
-using LUMOptimizedMatrixRGBtoRGB = MatrixTransform<RGBToRGBMatrixShaper, &FastPathSlots::matrixRGBToRGB>;
-using LUMOptimizedMatrixRGBtoXYZ = MatrixTransform<RGBToXYZMatrixShaper, &FastPathSlots::matrixRGBToXYZ>;
-using LUMOptimizedXYZtoMatrixRGB = MatrixTransform<XYZToRGBMatrixShaper, &FastPathSlots::xyzToMatrixRGB>;
+using LUMOptimizedMatrixRGBtoRGB =
+    MatrixTransform<RGBToRGBMatrixShaper, &FastPathSlots::optKernelMatrixRGBtoRGB>;
+using LUMOptimizedMatrixRGBtoXYZ =
+    MatrixTransform<RGBToXYZMatrixShaper, &FastPathSlots::optKernelMatrixRGBtoXYZ>;
+using LUMOptimizedXYZtoMatrixRGB =
+    MatrixTransform<XYZToRGBMatrixShaper, &FastPathSlots::optKernelXYZtoMatrixRGB>;
 
 class LUMStandardLabToXYZ final : public LUMTransform {
  public:
@@ -60,7 +63,7 @@ class LUMStandardLabToXYZ final : public LUMTransform {
       : LUMTransform(root, TransformKind::kColor, kLabEnd, kFlatXYZEnd, NativeDepth::k8Bit) {}
 
   void ConvertNative(const void* source, void* destination, uint32_t count) override {
-    Kernels().fastPath.standardLabToXYZ(source, destination, count);
+    Kernels().fastPath.optKernelStandardLabToXYZ(source, destination, count);
   }
 };
 

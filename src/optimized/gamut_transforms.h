@@ -18,7 +18,7 @@ class GamutTransform final : public PagedTransform<Grid> {
   }
 };
 
-using LUMOptimizedLabGamut = GamutTransform<LabGamutGrid, kLabEnd, &FastPathSlots::labGamut>;
-using LUMOptimizedRGBGamut = GamutTransform<RGBGamutGrid, kRGBEnd, &FastPathSlots::rgbGamut>;
+using LUMOptimizedLabGamut = GamutTransform<LabGamutGrid, kLabEnd, &FastPathSlots::optKernelLabGamut>;
+using LUMOptimizedRGBGamut = GamutTransform<RGBGamutGrid, kRGBEnd, &FastPathSlots::optKernelRGBGamut>;
 
 }  // namespace lum

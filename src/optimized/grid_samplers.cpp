@@ -19,8 +19,7 @@ std::array<uint8_t, 3> EncodeRGB(Pixel16 rgb) {
 }
 
 std::array<uint8_t, 3> EncodeLab(Pixel16 lab) {
-  const auto chroma = [](int word) { return static_cast<uint8_t>(std::min((word + 64) >> 7, 255)); };
-  return {Scale15To8(lab[1]), chroma(lab[2]), chroma(lab[3])};
+  return {Scale15To8(lab[1]), ScaleAB15To8(lab[2]), ScaleAB15To8(lab[3])};
 }
 
 Pixel8 EncodeCMYK(Pixel16 cmyk) {
@@ -178,8 +177,9 @@ void BuildLabToCMYKGrid(GridRecord<LabToCMYKGrid>& record, LUMTransform& source)
 
 void BuildOverRangeRGBGrid(GridRecord<OverRangeRGBGrid>& record, LUMTransform& source) {
   // Half of the 31 cells lie between 0 and 1.
-  constexpr std::array<float, 9> kNodeOfWholeNumber = {0, 3, 19, 23, 25, 27, 29, 31, 31};
-  std::ranges::transform(kNodeOfWholeNumber, record.grid.curve.begin(), [](float node) { return node / 31; });
+  static constexpr std::array kCurve = {0.f,       3 / 31.f,  19 / 31.f, 23 / 31.f, 25 / 31.f,
+                                        27 / 31.f, 29 / 31.f, 1.f,       1.f};
+  record.grid.curve = kCurve;
   record.ForEachPage(OnEveryAxis<OverRangeRGBGrid>(OverRangeNodes(record.grid)), [&](int page, auto pixels) {
     ApplyPixels(source, pixels.data(), pixels.data(), pixels.size(), "fRGB"_code, "fRGB"_code);
     record.WritePage(page, [&](uint32_t node) {

@@ -54,42 +54,42 @@ class GridTransform final : public PagedTransform<Grid> {
 };
 
 using LUMOptimizedRGBtoRGB =
-    GridTransform<RGBtoRGBGrid, kRGBEnd, kRGBEnd, BuildRGBtoRGBGrid, &FastPathSlots::rgbToRGBTrilinear,
-                  &FastPathSlots::rgbToRGBTetrahedral>;
+    GridTransform<RGBtoRGBGrid, kRGBEnd, kRGBEnd, BuildRGBtoRGBGrid,
+                  &FastPathSlots::optKernelRGBtoRGBTrilinear, &FastPathSlots::optKernelRGBtoRGBTetrahedral>;
 using LUMOptimizedRGBtoLab =
-    GridTransform<RGBtoLabGrid, kRGBEnd, kLabEnd, BuildRGBtoLabGrid, &FastPathSlots::rgbToLab>;
+    GridTransform<RGBtoLabGrid, kRGBEnd, kLabEnd, BuildRGBtoLabGrid, &FastPathSlots::optKernelRGBtoLab>;
 using LUMOptimizedRGBtoXYZ =
-    GridTransform<RGBtoLabGrid, kRGBEnd, kFlatXYZEnd, BuildRGBtoLabGrid, &FastPathSlots::rgbToXYZTrilinear,
-                  &FastPathSlots::rgbToXYZTetrahedral>;
+    GridTransform<RGBtoLabGrid, kRGBEnd, kFlatXYZEnd, BuildRGBtoLabGrid,
+                  &FastPathSlots::optKernelRGBtoXYZTrilinear, &FastPathSlots::optKernelRGBtoXYZTetrahedral>;
 using LUMOptimizedRGBtoCMYK =
-    GridTransform<RGBtoCMYKGrid, kRGBEnd, kCMYKEnd, BuildRGBtoCMYKGrid, &FastPathSlots::rgbToCMYK>;
+    GridTransform<RGBtoCMYKGrid, kRGBEnd, kCMYKEnd, BuildRGBtoCMYKGrid, &FastPathSlots::optKernelRGBtoCMYK>;
 
-using LUMOptimizedCMYKtoCMYK =
-    GridTransform<CMYKtoCMYKGrid, kCMYKEnd, kCMYKEnd, BuildCMYKtoCMYKGrid, &FastPathSlots::cmykToCMYK>;
+using LUMOptimizedCMYKtoCMYK = GridTransform<CMYKtoCMYKGrid, kCMYKEnd, kCMYKEnd, BuildCMYKtoCMYKGrid,
+                                             &FastPathSlots::optKernelCMYKtoCMYK>;
 using LUMOptimizedCMYKtoRGB =
-    GridTransform<CMYKtoRGBGrid, kCMYKEnd, kRGBEnd, BuildCMYKtoRGBGrid, &FastPathSlots::cmykToRGBMultilinear,
-                  &FastPathSlots::cmykToRGBSimplex>;
+    GridTransform<CMYKtoRGBGrid, kCMYKEnd, kRGBEnd, BuildCMYKtoRGBGrid,
+                  &FastPathSlots::optKernelCMYKtoRGBMultilinear, &FastPathSlots::optKernelCMYKtoRGBSimplex>;
 using LUMOptimizedCMYKtoLab =
-    GridTransform<CMYKtoLabGrid, kCMYKEnd, kLabEnd, BuildCMYKtoLabGrid, &FastPathSlots::cmykToLab>;
+    GridTransform<CMYKtoLabGrid, kCMYKEnd, kLabEnd, BuildCMYKtoLabGrid, &FastPathSlots::optKernelCMYKtoLab>;
 using LUMOptimizedCMYKtoXYZ =
     GridTransform<CMYKtoLabGrid, kCMYKEnd, kFlatXYZEnd, BuildCMYKtoLabGrid,
-                  &FastPathSlots::cmykToXYZMultilinear, &FastPathSlots::cmykToXYZSimplex>;
+                  &FastPathSlots::optKernelCMYKtoXYZMultilinear, &FastPathSlots::optKernelCMYKtoXYZSimplex>;
 
 using LUMOptimizedLabToRGB =
-    GridTransform<LabToRGBGrid, kLabEnd, kRGBEnd, BuildLabToRGBGrid, &FastPathSlots::labToRGBTrilinear,
-                  &FastPathSlots::labToRGBTetrahedral>;
+    GridTransform<LabToRGBGrid, kLabEnd, kRGBEnd, BuildLabToRGBGrid,
+                  &FastPathSlots::optKernelLabToRGBTrilinear, &FastPathSlots::optKernelLabToRGBTetrahedral>;
 using LUMOptimizedLabToLab =
-    GridTransform<LabToLabGrid, kLabEnd, kLabEnd, BuildLabToLabGrid, &FastPathSlots::labToLab>;
+    GridTransform<LabToLabGrid, kLabEnd, kLabEnd, BuildLabToLabGrid, &FastPathSlots::optKernelLabToLab>;
 using LUMOptimizedLabToXYZ =
-    GridTransform<LabToLabGrid, kLabEnd, kFlatXYZEnd, BuildLabToLabGrid, &FastPathSlots::labToXYZ>;
+    GridTransform<LabToLabGrid, kLabEnd, kFlatXYZEnd, BuildLabToLabGrid, &FastPathSlots::optKernelLabToXYZ>;
 using LUMOptimizedXYZtoRGB =
-    GridTransform<LabToRGBGrid, kFlatXYZEnd, kRGBEnd, BuildLabToRGBGrid, &FastPathSlots::xyzToRGBTrilinear,
-                  &FastPathSlots::xyzToRGBTetrahedral>;
-using LUMOptimizedXYZtoCMYK =
-    GridTransform<LabToCMYKGrid, kFlatXYZEnd, kCMYKEnd, BuildLabToCMYKGrid, &FastPathSlots::xyzToCMYK>;
+    GridTransform<LabToRGBGrid, kFlatXYZEnd, kRGBEnd, BuildLabToRGBGrid,
+                  &FastPathSlots::optKernelXYZtoRGBTrilinear, &FastPathSlots::optKernelXYZtoRGBTetrahedral>;
+using LUMOptimizedXYZtoCMYK = GridTransform<LabToCMYKGrid, kFlatXYZEnd, kCMYKEnd, BuildLabToCMYKGrid,
+                                            &FastPathSlots::optKernelXYZtoCMYK>;
 
-using LUMOptimizedRGBtoRGBOverRange =
-    GridTransform<OverRangeRGBGrid, kRGBEnd, kRGBEnd, BuildOverRangeRGBGrid,
-                  &FastPathSlots::rgbToRGBOverRangeTrilinear, &FastPathSlots::rgbToRGBOverRangeTetrahedral>;
+using LUMOptimizedRGBtoRGBOverRange = GridTransform<OverRangeRGBGrid, kRGBEnd, kRGBEnd, BuildOverRangeRGBGrid,
+                                                    &FastPathSlots::optKernelRGBtoRGBOverRangeTrilinear,
+                                                    &FastPathSlots::optKernelRGBtoRGBOverRangeTetrahedral>;
 
 }  // namespace lum

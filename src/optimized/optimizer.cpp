@@ -45,7 +45,7 @@ bool IsStandardLabToXYZ(LUMTransform& source) {
                   static_cast<uint8_t>(i % 16 * kStep)};
     }
     ApplyPixels(source, slice.data(), actual.data(), slice.size(), "plab"_code, "PXYZ"_code);
-    Kernels().fastPath.standardLabToXYZ(slice.data(), standard.data(), slice.size());
+    Kernels().fastPath.optKernelStandardLabToXYZ(slice.data(), standard.data(), slice.size());
     if (!std::ranges::equal(actual, standard,
                             [](Pixel16 a, Pixel16 b) { return LargestDifference<3>(a, b) <= kTolerance; }))
       return false;
@@ -106,39 +106,37 @@ bool Exports(LUMTransform& source, bool (LUMTransform::*get)(Shaper&)) {
   return (source.*get)(shaper);
 }
 
-constexpr uint64_t Spaces(Code input, Code output) { return uint64_t{input} << 32 | output; }
-
 // Null where there is no fast path. Grids reach XYZ through Lab, which works for flat XYZ alone.
 Maker ChooseColorMaker(LUMTransform& source) {
   const bool flat = source.Input().flatXYZ || source.Output().flatXYZ;
-  switch (Spaces(source.Input().space, source.Output().space)) {
-    case Spaces("GRAY"_code, "GRAY"_code): return MakeGray<LUMOptimizedGrayToGray>;
-    case Spaces("GRAY"_code, "RGB "_code):
-    case Spaces("GRAY"_code, "Lab "_code):
-    case Spaces("GRAY"_code, "YCbr"_code):
-    case Spaces("GRAY"_code, "CMYK"_code):
-    case Spaces("GRAY"_code, "3CLR"_code):
-    case Spaces("GRAY"_code, "4CLR"_code): return MakeGray<LUMOptimizedGrayTo32>;
-    case Spaces("GRAY"_code, "XYZ "_code): return MakeGray<LUMOptimizedGrayToXYZ>;
+  switch (CodePair(source.Input().space, source.Output().space)) {
+    case CodePair("GRAY"_code, "GRAY"_code): return MakeGray<LUMOptimizedGrayToGray>;
+    case CodePair("GRAY"_code, "RGB "_code):
+    case CodePair("GRAY"_code, "Lab "_code):
+    case CodePair("GRAY"_code, "YCbr"_code):
+    case CodePair("GRAY"_code, "CMYK"_code):
+    case CodePair("GRAY"_code, "3CLR"_code):
+    case CodePair("GRAY"_code, "4CLR"_code): return MakeGray<LUMOptimizedGrayTo32>;
+    case CodePair("GRAY"_code, "XYZ "_code): return MakeGray<LUMOptimizedGrayToXYZ>;
 
-    case Spaces("CMYK"_code, "CMYK"_code): return MakeGrid<LUMOptimizedCMYKtoCMYK>;
-    case Spaces("CMYK"_code, "RGB "_code): return MakeGrid<LUMOptimizedCMYKtoRGB>;
-    case Spaces("CMYK"_code, "Lab "_code): return MakeGrid<LUMOptimizedCMYKtoLab>;
-    case Spaces("CMYK"_code, "XYZ "_code): return flat ? MakeGrid<LUMOptimizedCMYKtoXYZ> : nullptr;
+    case CodePair("CMYK"_code, "CMYK"_code): return MakeGrid<LUMOptimizedCMYKtoCMYK>;
+    case CodePair("CMYK"_code, "RGB "_code): return MakeGrid<LUMOptimizedCMYKtoRGB>;
+    case CodePair("CMYK"_code, "Lab "_code): return MakeGrid<LUMOptimizedCMYKtoLab>;
+    case CodePair("CMYK"_code, "XYZ "_code): return flat ? MakeGrid<LUMOptimizedCMYKtoXYZ> : nullptr;
 
-    case Spaces("RGB "_code, "RGB "_code): return source.IsOverRange() ? MakeOverRange : MakeRGBtoRGB;
-    case Spaces("RGB "_code, "Lab "_code): return MakeGrid<LUMOptimizedRGBtoLab>;
-    case Spaces("RGB "_code, "CMYK"_code): return MakeGrid<LUMOptimizedRGBtoCMYK>;
-    case Spaces("RGB "_code, "XYZ "_code):
+    case CodePair("RGB "_code, "RGB "_code): return source.IsOverRange() ? MakeOverRange : MakeRGBtoRGB;
+    case CodePair("RGB "_code, "Lab "_code): return MakeGrid<LUMOptimizedRGBtoLab>;
+    case CodePair("RGB "_code, "CMYK"_code): return MakeGrid<LUMOptimizedRGBtoCMYK>;
+    case CodePair("RGB "_code, "XYZ "_code):
       return flat || Exports(source, &LUMTransform::GetRGBToXYZMatrixShaper) ? MakeRGBtoXYZ : nullptr;
 
-    case Spaces("XYZ "_code, "RGB "_code):
+    case CodePair("XYZ "_code, "RGB "_code):
       return flat || Exports(source, &LUMTransform::GetXYZToRGBMatrixShaper) ? MakeXYZtoRGB : nullptr;
-    case Spaces("XYZ "_code, "CMYK"_code): return flat ? MakeGrid<LUMOptimizedXYZtoCMYK> : nullptr;
+    case CodePair("XYZ "_code, "CMYK"_code): return flat ? MakeGrid<LUMOptimizedXYZtoCMYK> : nullptr;
 
-    case Spaces("Lab "_code, "RGB "_code): return MakeGrid<LUMOptimizedLabToRGB>;
-    case Spaces("Lab "_code, "Lab "_code): return MakeGrid<LUMOptimizedLabToLab>;
-    case Spaces("Lab "_code, "XYZ "_code): return flat ? MakeLabToXYZ : nullptr;
+    case CodePair("Lab "_code, "RGB "_code): return MakeGrid<LUMOptimizedLabToRGB>;
+    case CodePair("Lab "_code, "Lab "_code): return MakeGrid<LUMOptimizedLabToLab>;
+    case CodePair("Lab "_code, "XYZ "_code): return flat ? MakeLabToXYZ : nullptr;
 
     default: return nullptr;
   }

@@ -40,6 +40,13 @@ bool SampleWithinTolerance(const Slice& first, const Slice& second, Code space, 
   }
 }
 
+bool SamplesWithinTolerance(const Slice& first, const Slice& second, Code space, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!SampleWithinTolerance(first, second, space, i)) return false;
+  }
+  return true;
+}
+
 bool AgreeOnSlice(LUMTransform& first, LUMTransform& second, const void* pixels, uint32_t count,
                   Code packing) {
   const Code space = first.Output().space;
@@ -48,10 +55,7 @@ bool AgreeOnSlice(LUMTransform& first, LUMTransform& second, const void* pixels,
   alignas(8) Slice b{};
   ApplyPixels(first, pixels, a.data(), count, packing, resultPacking);
   ApplyPixels(second, pixels, b.data(), count, packing, resultPacking);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!SampleWithinTolerance(a, b, space, i)) return false;
-  }
-  return true;
+  return SamplesWithinTolerance(a, b, space, count);
 }
 
 // Each slice holds one value of the channel `outer` and every combination of the others.

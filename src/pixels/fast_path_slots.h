@@ -29,34 +29,34 @@ using FastPathKernel = void (*)(const void* source, void* destination, uint32_t 
                                 Flags...);
 
 struct FastPathSlots {
-  FastPathKernel<XYZToRGBMatrixShaper> xyzToMatrixRGB;
-  FastPathKernel<RGBToXYZMatrixShaper> matrixRGBToXYZ;
-  FastPathKernel<RGBToRGBMatrixShaper> matrixRGBToRGB;
-  FastPathKernel<LabToRGBGrid> labToRGBTrilinear;
-  FastPathKernel<LabToRGBGrid> labToRGBTetrahedral;
-  FastPathKernel<LabToRGBGrid> xyzToRGBTrilinear;
-  FastPathKernel<LabToRGBGrid> xyzToRGBTetrahedral;
-  FastPathKernel<RGBtoLabGrid> rgbToLab;
-  FastPathKernel<RGBtoLabGrid> rgbToXYZTrilinear;
-  FastPathKernel<RGBtoLabGrid> rgbToXYZTetrahedral;
-  FastPathKernel<RGBtoRGBGrid> rgbToRGBTrilinear;
-  FastPathKernel<OverRangeRGBGrid> rgbToRGBOverRangeTrilinear;
-  FastPathKernel<RGBtoRGBGrid> rgbToRGBTetrahedral;
-  FastPathKernel<OverRangeRGBGrid> rgbToRGBOverRangeTetrahedral;
-  FastPathKernel<LabToLabGrid> labToLab;
-  FastPathKernel<LabToLabGrid> labToXYZ;
-  void (*standardLabToXYZ)(const void* source, void* destination, uint32_t count);
-  FastPathKernel<CMYKtoLabGrid> cmykToLab;
-  FastPathKernel<CMYKtoLabGrid> cmykToXYZMultilinear;
-  FastPathKernel<CMYKtoLabGrid> cmykToXYZSimplex;
-  FastPathKernel<CMYKtoRGBGrid> cmykToRGBMultilinear;
-  FastPathKernel<CMYKtoRGBGrid> cmykToRGBSimplex;
-  FastPathKernel<RGBtoCMYKGrid> rgbToCMYK;
-  FastPathKernel<CMYKtoCMYKGrid> cmykToCMYK;
-  FastPathKernel<LabToCMYKGrid> xyzToCMYK;
+  FastPathKernel<XYZToRGBMatrixShaper> optKernelXYZtoMatrixRGB;
+  FastPathKernel<RGBToXYZMatrixShaper> optKernelMatrixRGBtoXYZ;
+  FastPathKernel<RGBToRGBMatrixShaper> optKernelMatrixRGBtoRGB;
+  FastPathKernel<LabToRGBGrid> optKernelLabToRGBTrilinear;
+  FastPathKernel<LabToRGBGrid> optKernelLabToRGBTetrahedral;
+  FastPathKernel<LabToRGBGrid> optKernelXYZtoRGBTrilinear;
+  FastPathKernel<LabToRGBGrid> optKernelXYZtoRGBTetrahedral;
+  FastPathKernel<RGBtoLabGrid> optKernelRGBtoLab;
+  FastPathKernel<RGBtoLabGrid> optKernelRGBtoXYZTrilinear;
+  FastPathKernel<RGBtoLabGrid> optKernelRGBtoXYZTetrahedral;
+  FastPathKernel<RGBtoRGBGrid> optKernelRGBtoRGBTrilinear;
+  FastPathKernel<OverRangeRGBGrid> optKernelRGBtoRGBOverRangeTrilinear;
+  FastPathKernel<RGBtoRGBGrid> optKernelRGBtoRGBTetrahedral;
+  FastPathKernel<OverRangeRGBGrid> optKernelRGBtoRGBOverRangeTetrahedral;
+  FastPathKernel<LabToLabGrid> optKernelLabToLab;
+  FastPathKernel<LabToLabGrid> optKernelLabToXYZ;
+  void (*optKernelStandardLabToXYZ)(const void* source, void* destination, uint32_t count);
+  FastPathKernel<CMYKtoLabGrid> optKernelCMYKtoLab;
+  FastPathKernel<CMYKtoLabGrid> optKernelCMYKtoXYZMultilinear;
+  FastPathKernel<CMYKtoLabGrid> optKernelCMYKtoXYZSimplex;
+  FastPathKernel<CMYKtoRGBGrid> optKernelCMYKtoRGBMultilinear;
+  FastPathKernel<CMYKtoRGBGrid> optKernelCMYKtoRGBSimplex;
+  FastPathKernel<RGBtoCMYKGrid> optKernelRGBtoCMYK;
+  FastPathKernel<CMYKtoCMYKGrid> optKernelCMYKtoCMYK;
+  FastPathKernel<LabToCMYKGrid> optKernelXYZtoCMYK;
   // With the flag these answer 0 or 255, without it the grade itself.
-  FastPathKernel<LabGamutGrid, bool> labGamut;
-  FastPathKernel<RGBGamutGrid, bool> rgbGamut;
+  FastPathKernel<LabGamutGrid, bool> optKernelLabGamut;
+  FastPathKernel<RGBGamutGrid, bool> optKernelRGBGamut;
 };
 
 // Defined in optimized/kernels/.

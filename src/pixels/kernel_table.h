@@ -75,8 +75,8 @@ struct KernelTable {
   StepKernel<ClutRecord> clutTrilinear4;
   StepKernel<ClutRecord> clutTetrahedral;
   StepKernel<ClutRecord> clutTetrahedral3;
-  StepKernel<ClutRecord> clutQuadrilinear;
-  StepKernel<ClutRecord> clutQuadrilinear3;
+  StepKernel<ClutRecord> clut4D;
+  StepKernel<ClutRecord> clut4D3;
   StepKernel<ClutRecord> clutGeneric16;
   StepKernel<ClutRecord> stepClampClut;
   StepKernel<ClutRecord> stepClut;

@@ -45,6 +45,9 @@ constexpr uint16_t Scale16To15(uint32_t word) {
 
 // a* and b*, which are 0 at 128 as a byte, at 16384 on the scale of 15 and at 0x8080 on that of 16.
 constexpr uint16_t ScaleAB8To15(uint32_t byte) { return static_cast<uint16_t>(byte << 7); }
+constexpr uint8_t ScaleAB15To8(uint32_t word) {
+  return static_cast<uint8_t>(std::min((word + 64) >> 7, 255u));
+}
 constexpr uint16_t ScaleAB15To16(uint32_t word) {
   return static_cast<uint16_t>(std::min((word * 257 + 64) >> 7, 65535u));
 }

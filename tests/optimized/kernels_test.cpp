@@ -49,14 +49,14 @@ double Barycentric(const std::vector<double>& fractions, int corner) {
   return std::max(leastFar - mostNear, 0.0);
 }
 
-// Coordinates run over 0..1.
+// Places count in cells.
 template <class Grid>
-double Interpolated(const Grid& grid, const std::vector<double>& coordinates, int output, Weight weight) {
+double WeightedAt(const Grid& grid, const std::vector<double>& places, int output, Weight weight) {
   std::vector<int> nodes;
   std::vector<double> fractions;
-  for (double coordinate : coordinates) {
-    nodes.push_back(std::min(static_cast<int>(coordinate * (Grid::kNodes - 1)), Grid::kNodes - 2));
-    fractions.push_back(coordinate * (Grid::kNodes - 1) - nodes.back());
+  for (double place : places) {
+    nodes.push_back(std::min(static_cast<int>(place), Grid::kNodes - 2));
+    fractions.push_back(place - nodes.back());
   }
   double sum = 0;
   for (int corner = 0; corner < 1 << Grid::kInputs; ++corner) {
@@ -67,6 +67,13 @@ double Interpolated(const Grid& grid, const std::vector<double>& coordinates, in
     sum += page[index * Grid::kOutputs + output] * weight(fractions, corner);
   }
   return sum;
+}
+
+// Coordinates run over 0..1.
+template <class Grid>
+double Interpolated(const Grid& grid, std::vector<double> coordinates, int output, Weight weight) {
+  for (double& coordinate : coordinates) coordinate *= Grid::kNodes - 1;
+  return WeightedAt(grid, coordinates, output, weight);
 }
 
 template <class Grid, class... Flags>
@@ -104,19 +111,67 @@ void ExpectInterpolates(const char* name, FastPathKernel<Grid, Flags...> kernel,
 
 TEST(FastPathKernels, InterpolateInTheirGrids) {
   const FastPathSlots& k = Portable();
-  ExpectInterpolates("RGB to RGB", k.rgbToRGBTrilinear, Multilinear);
-  ExpectInterpolates("RGB to RGB simplex", k.rgbToRGBTetrahedral, Barycentric);
-  ExpectInterpolates("RGB to Lab", k.rgbToLab, Multilinear);
-  ExpectInterpolates("RGB to CMYK", k.rgbToCMYK, Multilinear);
-  ExpectInterpolates("RGB gamut", k.rgbGamut, Multilinear);
-  ExpectInterpolates("CMYK to Lab", k.cmykToLab, Multilinear);
-  ExpectInterpolates("CMYK to RGB", k.cmykToRGBMultilinear, Multilinear);
-  ExpectInterpolates("CMYK to RGB simplex", k.cmykToRGBSimplex, Barycentric);
-  ExpectInterpolates("CMYK to CMYK", k.cmykToCMYK, Multilinear);
-  ExpectInterpolates("Lab to RGB", k.labToRGBTrilinear, Multilinear, /*lab=*/true);
-  ExpectInterpolates("Lab to RGB simplex", k.labToRGBTetrahedral, Barycentric, /*lab=*/true);
-  ExpectInterpolates("Lab to Lab", k.labToLab, Multilinear, /*lab=*/true);
-  ExpectInterpolates("Lab gamut", k.labGamut, Multilinear, /*lab=*/true);
+  ExpectInterpolates("RGB to RGB", k.optKernelRGBtoRGBTrilinear, Multilinear);
+  ExpectInterpolates("RGB to RGB simplex", k.optKernelRGBtoRGBTetrahedral, Barycentric);
+  ExpectInterpolates("RGB to Lab", k.optKernelRGBtoLab, Multilinear);
+  ExpectInterpolates("RGB to CMYK", k.optKernelRGBtoCMYK, Multilinear);
+  ExpectInterpolates("RGB gamut", k.optKernelRGBGamut, Multilinear);
+  ExpectInterpolates("CMYK to Lab", k.optKernelCMYKtoLab, Multilinear);
+  ExpectInterpolates("CMYK to RGB", k.optKernelCMYKtoRGBMultilinear, Multilinear);
+  ExpectInterpolates("CMYK to RGB simplex", k.optKernelCMYKtoRGBSimplex, Barycentric);
+  ExpectInterpolates("CMYK to CMYK", k.optKernelCMYKtoCMYK, Multilinear);
+  ExpectInterpolates("Lab to RGB", k.optKernelLabToRGBTrilinear, Multilinear, /*lab=*/true);
+  ExpectInterpolates("Lab to RGB simplex", k.optKernelLabToRGBTetrahedral, Barycentric, /*lab=*/true);
+  ExpectInterpolates("Lab to Lab", k.optKernelLabToLab, Multilinear, /*lab=*/true);
+  ExpectInterpolates("Lab gamut", k.optKernelLabGamut, Multilinear, /*lab=*/true);
+}
+
+// With the first axis outermost, and a whole number after each.
+template <class Grid>
+double RoundedOnEachAxis(const Grid& grid, std::vector<double> places, int output, int axis = 0) {
+  if (axis == Grid::kInputs) return WeightedAt(grid, places, output, Multilinear);
+  const double place = places[axis];
+  const auto at = [&](double node) {
+    places[axis] = node;
+    return RoundedOnEachAxis(grid, places, output, axis + 1);
+  };
+  return std::round(std::lerp(at(std::floor(place)), at(std::ceil(place)), place - std::floor(place)));
+}
+
+// `scale` takes a curve's value, or else the byte itself, to 32768ths of a cell.
+template <class Result = Pixel8, class Grid>
+void ExpectExactBytes(const char* name, FastPathKernel<Grid> kernel, double scale, bool simplex) {
+  std::mt19937 random;
+  const RandomRecord<Grid> grid(random);
+  for (int i = 0; i < 1000; ++i) {
+    const auto pixel = std::bit_cast<Pixel8>(static_cast<uint32_t>(random()));
+    std::vector<double> places;
+    for (int axis = 0; axis < Grid::kInputs; ++axis) {
+      int sample = pixel[4 - Grid::kInputs + axis];
+      if constexpr (HasCurves<Grid>) sample = grid.curves[axis][sample];
+      places.push_back(std::floor(sample * scale) / 32768);
+    }
+    Pixel8 bytes{};
+    for (int c = 0; c < 3; ++c)
+      bytes[c + 1] = std::lround(simplex ? WeightedAt(grid, places, c, Barycentric)
+                                         : RoundedOnEachAxis(grid, places, c));
+    if constexpr (std::is_same_v<Result, Pixel16>) {
+      ASSERT_EQ(ConvertOne<Result>(kernel, pixel, grid), LabToXYZPixel(bytes)) << name;
+    } else {
+      ASSERT_EQ(ConvertOne<Result>(kernel, pixel, grid), bytes) << name;
+    }
+  }
+}
+
+TEST(FastPathKernels, PlaceAndRoundToTheLastBit) {
+  const FastPathSlots& k = Portable();
+  ExpectExactBytes("RGB", k.optKernelRGBtoRGBTrilinear, 15, false);
+  ExpectExactBytes("RGB simplex", k.optKernelRGBtoRGBTetrahedral, 15 - 0x1p-10, true);
+  ExpectExactBytes("CMYK simplex", k.optKernelCMYKtoRGBSimplex, 1028, true);
+  ExpectExactBytes<Pixel16>("RGB to XYZ", k.optKernelRGBtoXYZTrilinear, 24, false);
+  ExpectExactBytes<Pixel16>("RGB to XYZ simplex", k.optKernelRGBtoXYZTetrahedral, 24 - 0x1p-10, true);
+  ExpectExactBytes<Pixel16>("CMYK to XYZ", k.optKernelCMYKtoXYZMultilinear, 8, false);
+  ExpectExactBytes<Pixel16>("CMYK to XYZ simplex", k.optKernelCMYKtoXYZSimplex, 8 - 0x1p-12, true);
 }
 
 TEST(FastPathKernels, GamutThresholdLiesAt128) {
@@ -124,8 +179,8 @@ TEST(FastPathKernels, GamutThresholdLiesAt128) {
   RandomRecord<RGBGamutGrid> grid(random);
   grid.storage.front().front() = 127;
   grid.storage.back().back() = 128;
-  EXPECT_EQ(ConvertOne<uint8_t>(Portable().rgbGamut, Pixel8{0, 0, 0, 0}, grid, true), 0);
-  EXPECT_EQ(ConvertOne<uint8_t>(Portable().rgbGamut, Pixel8{0, 255, 255, 255}, grid, true), 255);
+  EXPECT_EQ(ConvertOne<uint8_t>(Portable().optKernelRGBGamut, Pixel8{0, 0, 0, 0}, grid, true), 0);
+  EXPECT_EQ(ConvertOne<uint8_t>(Portable().optKernelRGBGamut, Pixel8{0, 255, 255, 255}, grid, true), 255);
 }
 
 TEST(FastPathKernels, LabTablesAreTheRoundedFormulas) {
@@ -141,7 +196,7 @@ TEST(FastPathKernels, XYZEndsFollowCIELABAndSaturate) {
     const auto lab = std::bit_cast<Pixel8>(static_cast<uint32_t>(random()));
     const double l = lab[1] / 2.55;
     const double lightness[] = {l + (lab[2] - 128) * 116.0 / 500, l, l - (lab[3] - 128) * 116.0 / 200};
-    const auto xyz = ConvertOne<Pixel16>(Portable().standardLabToXYZ, lab);
+    const auto xyz = ConvertOne<Pixel16>(Portable().optKernelStandardLabToXYZ, lab);
     for (int c = 0; c < 3; ++c)
       ASSERT_NEAR(xyz[c + 1], std::clamp(32768 * Luminance(lightness[c]), 0.0, 65535.0), 25);
 
@@ -151,6 +206,9 @@ TEST(FastPathKernels, XYZEndsFollowCIELABAndSaturate) {
     for (int c = 0; c < 3; ++c) ASSERT_NEAR(XYZToLabPixel(xyz)[c + 1], std::clamp(back[c], 0.0, 32768.0), 8);
   }
   EXPECT_EQ(XYZToLabPixel({0, 32768, 32768, 32768}), (Pixel16{0, 32768, 16384, 16384}));
+  // The shares of a* and b* are rounded to the nearest, here both upward.
+  EXPECT_EQ(LabToXYZPixel({0, 200, 150, 101}), (Pixel16{0, 20702, 17677, 28010}));
+  EXPECT_EQ(XYZToLabPixel({0, 20702, 17677, 28010}), (Pixel16{0, 25700, 19201, 12928}));
   EXPECT_EQ(XYZToLabPixel({0, 0, 65535, 0}), (Pixel16{0, 32768, 0, 32768}));
   EXPECT_EQ(LabToXYZPixel({0, 255, 128, 0}), (Pixel16{0, 32768, 32768, 65535}));
 }
@@ -158,7 +216,7 @@ TEST(FastPathKernels, XYZEndsFollowCIELABAndSaturate) {
 TEST(FastPathKernels, XYZResultsKeepTheFillerOfTheirRun) {
   const Pixel8 lab[] = {{1, 255, 128, 128}, {2, 255, 128, 128}, {3, 0, 128, 128}};
   std::array<Pixel16, 3> xyz = {{{7}, {8}, {9}}};
-  Portable().standardLabToXYZ(lab, xyz.data(), 3);
+  Portable().optKernelStandardLabToXYZ(lab, xyz.data(), 3);
   EXPECT_EQ(xyz,
             (std::array<Pixel16, 3>{{{7, 32768, 32768, 32768}, {7, 32768, 32768, 32768}, {9, 0, 0, 0}}}));
 }
@@ -168,7 +226,7 @@ TEST(FastPathKernels, MatrixSumsRoundAndStayInsideTheOutputTables) {
   RandomRecord<XYZToRGBMatrixShaper> shaper(random);
   shaper.matrix = {{{4096, 0, 0}, {0, 32767, 0}, {0, 0, -4096}}};
   const auto& tables = shaper.outputTables;
-  EXPECT_EQ(ConvertOne<Pixel8>(Portable().xyzToMatrixRGB, Pixel16{9, 1608, 60000, 500}, shaper),
+  EXPECT_EQ(ConvertOne<Pixel8>(Portable().optKernelXYZtoMatrixRGB, Pixel16{9, 1608, 60000, 500}, shaper),
             (Pixel8{0, tables[0][101], tables[1][4096], tables[2][0]}));
 }
 
@@ -189,8 +247,9 @@ TEST(FastPathKernels, FloatGridSpansMinusOneToSix) {
                {{0, 5.5f, 0.123f, 1.5f}, {0.975, 0.1615, 0.65}},
                {{0, 6, 7, kInfinity}, {1, 1, 1}},
                {{0, -1, -kInfinity, std::nanf("")}, {0, 0, 0}}};
-  for (const auto& [kernel, weight] : {std::pair(Portable().rgbToRGBOverRangeTrilinear, &Multilinear),
-                                       std::pair(Portable().rgbToRGBOverRangeTetrahedral, &Barycentric)}) {
+  for (const auto& [kernel, weight] :
+       {std::pair(Portable().optKernelRGBtoRGBOverRangeTrilinear, &Multilinear),
+        std::pair(Portable().optKernelRGBtoRGBOverRangeTetrahedral, &Barycentric)}) {
     for (const auto& c : cases) {
       Floats result = {42};
       kernel(&c.pixel, &result, 1, grid);

@@ -75,35 +75,35 @@ class VectorKernels : public ::testing::Test {
 
 TEST_F(VectorKernels, GiveThePortableBytesOfMatricesAndLab) {
   for (int matrix = 0; matrix < 4; ++matrix) {
-    EXPECT_SAME(xyzToMatrixRGB, kFromXYZ);
-    EXPECT_SAME(matrixRGBToXYZ, kToXYZ);
-    EXPECT_SAME(matrixRGBToRGB, kBytes);
+    EXPECT_SAME(optKernelXYZtoMatrixRGB, kFromXYZ);
+    EXPECT_SAME(optKernelMatrixRGBtoXYZ, kToXYZ);
+    EXPECT_SAME(optKernelMatrixRGBtoRGB, kBytes);
   }
-  ExpectSameWith("standardLabToXYZ", &FastPathSlots::standardLabToXYZ, kToXYZ);
+  ExpectSameWith("optKernelStandardLabToXYZ", &FastPathSlots::optKernelStandardLabToXYZ, kToXYZ);
 }
 
 TEST_F(VectorKernels, GiveThePortableBytesOfGrids) {
-  EXPECT_SAME(labToRGBTrilinear, kBytes);
-  EXPECT_SAME(labToRGBTetrahedral, kBytes);
-  EXPECT_SAME(labToLab, kBytes);
-  EXPECT_SAME(labToXYZ, kToXYZ);
-  EXPECT_SAME(labGamut, kToGrade);
-  EXPECT_SAME(xyzToRGBTrilinear, kFromXYZ);
-  EXPECT_SAME(xyzToRGBTetrahedral, kFromXYZ);
-  EXPECT_SAME(xyzToCMYK, kFromXYZ);
-  EXPECT_SAME(rgbToRGBTrilinear, kBytes);
-  EXPECT_SAME(rgbToRGBTetrahedral, kBytes);
-  EXPECT_SAME(rgbToLab, kBytes);
-  EXPECT_SAME(rgbToXYZTrilinear, kToXYZ);
-  EXPECT_SAME(rgbToXYZTetrahedral, kToXYZ);
-  EXPECT_SAME(rgbToCMYK, kBytes);
-  EXPECT_SAME(rgbGamut, kToGrade);
-  EXPECT_SAME(cmykToRGBMultilinear, kBytes);
-  EXPECT_SAME(cmykToRGBSimplex, kBytes);
-  EXPECT_SAME(cmykToLab, kBytes);
-  EXPECT_SAME(cmykToXYZMultilinear, kToXYZ);
-  EXPECT_SAME(cmykToXYZSimplex, kToXYZ);
-  EXPECT_SAME(cmykToCMYK, kBytes);
+  EXPECT_SAME(optKernelLabToRGBTrilinear, kBytes);
+  EXPECT_SAME(optKernelLabToRGBTetrahedral, kBytes);
+  EXPECT_SAME(optKernelLabToLab, kBytes);
+  EXPECT_SAME(optKernelLabToXYZ, kToXYZ);
+  EXPECT_SAME(optKernelLabGamut, kToGrade);
+  EXPECT_SAME(optKernelXYZtoRGBTrilinear, kFromXYZ);
+  EXPECT_SAME(optKernelXYZtoRGBTetrahedral, kFromXYZ);
+  EXPECT_SAME(optKernelXYZtoCMYK, kFromXYZ);
+  EXPECT_SAME(optKernelRGBtoRGBTrilinear, kBytes);
+  EXPECT_SAME(optKernelRGBtoRGBTetrahedral, kBytes);
+  EXPECT_SAME(optKernelRGBtoLab, kBytes);
+  EXPECT_SAME(optKernelRGBtoXYZTrilinear, kToXYZ);
+  EXPECT_SAME(optKernelRGBtoXYZTetrahedral, kToXYZ);
+  EXPECT_SAME(optKernelRGBtoCMYK, kBytes);
+  EXPECT_SAME(optKernelRGBGamut, kToGrade);
+  EXPECT_SAME(optKernelCMYKtoRGBMultilinear, kBytes);
+  EXPECT_SAME(optKernelCMYKtoRGBSimplex, kBytes);
+  EXPECT_SAME(optKernelCMYKtoLab, kBytes);
+  EXPECT_SAME(optKernelCMYKtoXYZMultilinear, kToXYZ);
+  EXPECT_SAME(optKernelCMYKtoXYZSimplex, kToXYZ);
+  EXPECT_SAME(optKernelCMYKtoCMYK, kBytes);
 }
 
 }  // namespace

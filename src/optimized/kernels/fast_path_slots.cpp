@@ -10,17 +10,17 @@ namespace lum {
 
 FastPathSlots FastPathKernels(InstructionSet set) {
   FastPathSlots slots{
-      .xyzToMatrixRGB = OptKernelXYZtoMatrixRGB,
-      .matrixRGBToXYZ = OptKernelMatrixRGBtoXYZ,
-      .matrixRGBToRGB = OptKernelMatrixRGBtoRGB,
-      .rgbToRGBOverRangeTrilinear = OptKernelRGBtoRGBOverRangeTrilinear,
-      .rgbToRGBOverRangeTetrahedral = OptKernelRGBtoRGBOverRangeTetrahedral,
-      .standardLabToXYZ = OptKernelStandardLabToXYZ,
+      .optKernelXYZtoMatrixRGB = OptKernelXYZtoMatrixRGB,
+      .optKernelMatrixRGBtoXYZ = OptKernelMatrixRGBtoXYZ,
+      .optKernelMatrixRGBtoRGB = OptKernelMatrixRGBtoRGB,
+      .optKernelRGBtoRGBOverRangeTrilinear = OptKernelRGBtoRGBOverRangeTrilinear,
+      .optKernelRGBtoRGBOverRangeTetrahedral = OptKernelRGBtoRGBOverRangeTetrahedral,
+      .optKernelStandardLabToXYZ = OptKernelStandardLabToXYZ,
   };
-  InstallGridKernels<GridKernel>(slots);
+  AddGridKernels<GridKernel>(slots);
   if (set == InstructionSet::kAVX2) {
-    avx2::InstallGridKernels(slots);
-    avx2::InstallMatrixKernels(slots);
+    avx2::AddGridKernels(slots);
+    avx2::AddMatrixKernels(slots);
   }
   return slots;
 }

@@ -177,32 +177,34 @@ void GamutKernel(const void* source, void* destination, uint32_t count, const Gr
 
 // Fills the slots of the byte grids with GridKernel or with another form of it.
 template <template <class, GridInput, GridScheme, GridOutput> class Form>
-void InstallGridKernels(FastPathSlots& slots) {
+void AddGridKernels(FastPathSlots& slots) {
   using enum GridScheme;
   using enum GridInput;
   using enum GridOutput;
 
-  slots.labToRGBTrilinear = Form<LabToRGBGrid, kLab, kSuccessive, kToBytes>::Convert;
-  slots.labToRGBTetrahedral = Form<LabToRGBGrid, kLab, kSimplex, kToBytes>::Convert;
-  slots.xyzToRGBTrilinear = Form<LabToRGBGrid, kXYZ, kSuccessive, kToBytes>::Convert;
-  slots.xyzToRGBTetrahedral = Form<LabToRGBGrid, kXYZ, kSimplex, kToBytes>::Convert;
-  slots.rgbToLab = Form<RGBtoLabGrid, kDevice, kSuccessive, kToBytes>::Convert;
-  slots.rgbToXYZTrilinear = Form<RGBtoLabGrid, kDevice, kSuccessive, kToXYZ>::Convert;
-  slots.rgbToXYZTetrahedral = Form<RGBtoLabGrid, kDevice, kSimplex, kToXYZ>::Convert;
-  slots.rgbToRGBTrilinear = Form<RGBtoRGBGrid, kDevice, kSuccessive, kToBytes>::Convert;
-  slots.rgbToRGBTetrahedral = Form<RGBtoRGBGrid, kDevice, kSimplex, kToBytes>::Convert;
-  slots.labToLab = Form<LabToLabGrid, kLab, kSuccessive, kToBytes>::Convert;
-  slots.labToXYZ = Form<LabToLabGrid, kLab, kSuccessive, kToXYZ>::Convert;
-  slots.cmykToLab = Form<CMYKtoLabGrid, kDevice, kSuccessive, kToBytes>::Convert;
-  slots.cmykToXYZMultilinear = Form<CMYKtoLabGrid, kDevice, kSuccessive, kToXYZ>::Convert;
-  slots.cmykToXYZSimplex = Form<CMYKtoLabGrid, kDevice, kSimplex, kToXYZ>::Convert;
-  slots.cmykToRGBMultilinear = Form<CMYKtoRGBGrid, kDevice, kSuccessive, kToBytes>::Convert;
-  slots.cmykToRGBSimplex = Form<CMYKtoRGBGrid, kDevice, kByteSimplex, kToBytes>::Convert;
-  slots.rgbToCMYK = Form<RGBtoCMYKGrid, kDevice, kSuccessive, kToBytes>::Convert;
-  slots.cmykToCMYK = Form<CMYKtoCMYKGrid, kDevice, kSuccessive, kToBytes>::Convert;
-  slots.xyzToCMYK = Form<LabToCMYKGrid, kXYZ, kSuccessive, kToBytes>::Convert;
-  slots.labGamut = GamutKernel<LabGamutGrid, Form<LabGamutGrid, kLab, kSuccessive, kToBytes>::Convert>;
-  slots.rgbGamut = GamutKernel<RGBGamutGrid, Form<RGBGamutGrid, kDevice, kSuccessive, kToBytes>::Convert>;
+  slots.optKernelLabToRGBTrilinear = Form<LabToRGBGrid, kLab, kSuccessive, kToBytes>::Convert;
+  slots.optKernelLabToRGBTetrahedral = Form<LabToRGBGrid, kLab, kSimplex, kToBytes>::Convert;
+  slots.optKernelXYZtoRGBTrilinear = Form<LabToRGBGrid, kXYZ, kSuccessive, kToBytes>::Convert;
+  slots.optKernelXYZtoRGBTetrahedral = Form<LabToRGBGrid, kXYZ, kSimplex, kToBytes>::Convert;
+  slots.optKernelRGBtoLab = Form<RGBtoLabGrid, kDevice, kSuccessive, kToBytes>::Convert;
+  slots.optKernelRGBtoXYZTrilinear = Form<RGBtoLabGrid, kDevice, kSuccessive, kToXYZ>::Convert;
+  slots.optKernelRGBtoXYZTetrahedral = Form<RGBtoLabGrid, kDevice, kSimplex, kToXYZ>::Convert;
+  slots.optKernelRGBtoRGBTrilinear = Form<RGBtoRGBGrid, kDevice, kSuccessive, kToBytes>::Convert;
+  slots.optKernelRGBtoRGBTetrahedral = Form<RGBtoRGBGrid, kDevice, kSimplex, kToBytes>::Convert;
+  slots.optKernelLabToLab = Form<LabToLabGrid, kLab, kSuccessive, kToBytes>::Convert;
+  slots.optKernelLabToXYZ = Form<LabToLabGrid, kLab, kSuccessive, kToXYZ>::Convert;
+  slots.optKernelCMYKtoLab = Form<CMYKtoLabGrid, kDevice, kSuccessive, kToBytes>::Convert;
+  slots.optKernelCMYKtoXYZMultilinear = Form<CMYKtoLabGrid, kDevice, kSuccessive, kToXYZ>::Convert;
+  slots.optKernelCMYKtoXYZSimplex = Form<CMYKtoLabGrid, kDevice, kSimplex, kToXYZ>::Convert;
+  slots.optKernelCMYKtoRGBMultilinear = Form<CMYKtoRGBGrid, kDevice, kSuccessive, kToBytes>::Convert;
+  slots.optKernelCMYKtoRGBSimplex = Form<CMYKtoRGBGrid, kDevice, kByteSimplex, kToBytes>::Convert;
+  slots.optKernelRGBtoCMYK = Form<RGBtoCMYKGrid, kDevice, kSuccessive, kToBytes>::Convert;
+  slots.optKernelCMYKtoCMYK = Form<CMYKtoCMYKGrid, kDevice, kSuccessive, kToBytes>::Convert;
+  slots.optKernelXYZtoCMYK = Form<LabToCMYKGrid, kXYZ, kSuccessive, kToBytes>::Convert;
+  slots.optKernelLabGamut =
+      GamutKernel<LabGamutGrid, Form<LabGamutGrid, kLab, kSuccessive, kToBytes>::Convert>;
+  slots.optKernelRGBGamut =
+      GamutKernel<RGBGamutGrid, Form<RGBGamutGrid, kDevice, kSuccessive, kToBytes>::Convert>;
 }
 
 }  // namespace lum

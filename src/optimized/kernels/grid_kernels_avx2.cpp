@@ -236,9 +236,9 @@ class VectorGridKernel {
 
 }  // namespace
 
-void InstallGridKernels(FastPathSlots& slots) {
-  lum::InstallGridKernels<VectorGridKernel>(slots);
-  slots.standardLabToXYZ = BlockKernel<LabToXYZBlock, OptKernelStandardLabToXYZ>::Convert;
+void AddGridKernels(FastPathSlots& slots) {
+  lum::AddGridKernels<VectorGridKernel>(slots);
+  slots.optKernelStandardLabToXYZ = BlockKernel<LabToXYZBlock, OptKernelStandardLabToXYZ>::Convert;
 }
 
 }  // namespace lum::avx2

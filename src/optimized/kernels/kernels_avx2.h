@@ -5,7 +5,7 @@
 
 namespace lum::avx2 {
 
-void InstallGridKernels(FastPathSlots& slots);
-void InstallMatrixKernels(FastPathSlots& slots);
+void AddGridKernels(FastPathSlots& slots);
+void AddMatrixKernels(FastPathSlots& slots);
 
 }  // namespace lum::avx2

@@ -71,10 +71,12 @@ template <class Source, class Shaper>
 
 }  // namespace
 
-void InstallMatrixKernels(FastPathSlots& slots) {
-  slots.xyzToMatrixRGB = BlockKernel<ToRGB<Pixel16, XYZToRGBMatrixShaper>, OptKernelXYZtoMatrixRGB>::Convert;
-  slots.matrixRGBToXYZ = BlockKernel<ToXYZ, OptKernelMatrixRGBtoXYZ>::Convert;
-  slots.matrixRGBToRGB = BlockKernel<ToRGB<Pixel8, RGBToRGBMatrixShaper>, OptKernelMatrixRGBtoRGB>::Convert;
+void AddMatrixKernels(FastPathSlots& slots) {
+  slots.optKernelXYZtoMatrixRGB =
+      BlockKernel<ToRGB<Pixel16, XYZToRGBMatrixShaper>, OptKernelXYZtoMatrixRGB>::Convert;
+  slots.optKernelMatrixRGBtoXYZ = BlockKernel<ToXYZ, OptKernelMatrixRGBtoXYZ>::Convert;
+  slots.optKernelMatrixRGBtoRGB =
+      BlockKernel<ToRGB<Pixel8, RGBToRGBMatrixShaper>, OptKernelMatrixRGBtoRGB>::Convert;
 }
 
 }  // namespace lum::avx2

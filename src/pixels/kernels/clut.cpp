@@ -125,7 +125,7 @@ bool SuitsTetrahedra(const ClutRecord& clut) {
 StepKernel<ClutRecord> ChooseKernel(const KernelTable& kernels, const ClutRecord& clut) {
   const bool threeOutputs = clut.outputs == 3;
   if (!clut.grid16) return ClutGenericFloat;
-  if (clut.inputs == 4) return threeOutputs ? kernels.clutQuadrilinear3 : kernels.clutQuadrilinear;
+  if (clut.inputs == 4) return threeOutputs ? kernels.clut4D3 : kernels.clut4D;
   if (clut.inputs != 3) return kernels.clutGeneric16;
   if (SuitsTetrahedra(clut)) return threeOutputs ? kernels.clutTetrahedral3 : kernels.clutTetrahedral;
   if (clut.outputs == 4) return kernels.clutTrilinear4;
@@ -149,7 +149,7 @@ void StepClampClut(const KernelTable& kernels, float* tile, uint32_t count, uint
 void AddClutKernels(KernelTable& table) {
   table.clutTrilinear = table.clutTrilinear3 = table.clutTrilinear4 = ClutMultilinear<3>;
   table.clutTetrahedral = table.clutTetrahedral3 = ClutTetrahedral;
-  table.clutQuadrilinear = table.clutQuadrilinear3 = ClutMultilinear<4>;
+  table.clut4D = table.clut4D3 = ClutMultilinear<4>;
   table.clutGeneric16 = ClutGeneric16;
 }
 

@@ -106,9 +106,9 @@ void AddClutKernels(KernelTable& table) {
   Replace<&KernelTable::clutTrilinear3, MapCells<3, Multilinear<3, 3>>>(table);
   Replace<&KernelTable::clutTrilinear4, MapCells<4, Multilinear<3, 4>>>(table);
   Replace<&KernelTable::clutTetrahedral3, MapCells<3, Tetrahedral<3>>>(table);
-  Replace<&KernelTable::clutQuadrilinear3, MapCells<3, Multilinear<4, 3>>>(table);
+  Replace<&KernelTable::clut4D3, MapCells<3, Multilinear<4, 3>>>(table);
   ReplaceFourOutputs<&KernelTable::clutTetrahedral, MapCells<4, Tetrahedral<4>>>(table);
-  ReplaceFourOutputs<&KernelTable::clutQuadrilinear, MapCells<4, Multilinear<4, 4>>>(table);
+  ReplaceFourOutputs<&KernelTable::clut4D, MapCells<4, Multilinear<4, 4>>>(table);
 }
 
 }  // namespace lum::avx2

@@ -10,8 +10,9 @@
 namespace lum {
 namespace {
 
-// The maths library gets exact cases such as pow(x, 1) right, and its two targets agree on them, only when
-// it rounds to nearest. On 32-bit x86 it works on the x87 unit, which has a mode of its own.
+// Under downward rounding the maths library misses exact results such as pow(x, 1) and log10(100) by a bit,
+// which would cost the float a whole step. Its nearest result, rounded down to a float, is the one wanted.
+// On 32-bit x86 it works on the x87 unit, which has a mode of its own.
 class MathLibraryRounding {
  public:
   MathLibraryRounding() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace lum {
@@ -29,6 +30,10 @@ constexpr uint8_t Dither15To8(uint32_t word, uint32_t draw) {
   if (word >= 32704) return 255;
   const uint32_t stretched = word < 128 ? 2 * word - 128 : word > 32640 ? 2 * word - 32640 : word;
   return static_cast<uint8_t>((stretched * 255 + (draw & 0x7FFF)) >> 15);
+}
+
+constexpr uint8_t DitherAB15To8(uint32_t word, uint32_t draw) {
+  return static_cast<uint8_t>(std::min((word + (draw & 127)) >> 7, 255u));
 }
 
 }  // namespace lum

@@ -28,9 +28,9 @@ int32_t Overprint(int32_t color, int32_t sample, MixMode mode) {
 // `mix` takes the colour's sample and the pixel's.
 template <class Mix>
 void MixPixel(void* pixels, size_t index, const MixColor& color, Mix mix) {
-  auto xyz = Padded<uint16_t>::Load(pixels, index);
+  auto xyz = PaddedWords::Load(pixels, index);
   for (uint32_t c = 0; c < 3; ++c) xyz[c] = static_cast<uint16_t>(mix(color[c + 1], xyz[c]));
-  Padded<uint16_t>::Store(pixels, index, xyz);
+  PaddedWords::Store(pixels, index, xyz);
 }
 
 void MixSpotPixel(void* pixels, size_t index, const MixColor& spot, MixMode mode, int32_t kept) {

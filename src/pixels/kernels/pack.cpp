@@ -34,10 +34,10 @@ void AddPackKernels(KernelTable& table) {
     add(Pack15Code(kChannels), Pack<NativeLayout<uint16_t, kChannels>, FloatTo15>);
   });
   add(k15CMYKInverted, Pack<Words<4>, ToInverted15>);
-  add(kXYZ16, Pack<Padded<uint16_t>, FloatTo16>);
+  add(kXYZ16, Pack<PaddedWords, FloatTo16>);
   add(kFloatGray, Pack<PixelLayout<FloatBits, 1>, ToBits>);
   add(kFloatRGB, Pack<Padded<FloatBits>, ToBits>);
-  add(kFloatXYZ, Pack<Padded<float>, ToXYZ>);
+  add(kFloatXYZ, Pack<PaddedFloats, ToXYZ>);
   add(kFull16x1, Pack<External<uint16_t, 1>, FloatTo16>);
   add(kFull16x3, Pack<External<uint16_t, 3>, FloatTo16>);
   add(kFull16x4, Pack<External<uint16_t, 4>, FloatTo16>);

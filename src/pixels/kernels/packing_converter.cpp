@@ -8,8 +8,6 @@
 namespace lum {
 namespace {
 
-using PaddedBytes = Padded<uint8_t>;
-using PaddedWords = Padded<uint16_t>;
 using GrayFloat = PixelLayout<float, 1>;
 template <uint32_t kChannels>
 using ExternalWords = External<uint16_t, kChannels>;
@@ -46,21 +44,19 @@ struct Route : RepackTo8Kernels {
   Route(const RepackTo8Kernels& kernels) : RepackTo8Kernels(kernels) {}
 };
 
-constexpr uint64_t Pair(PixelPacking from, PixelPacking to) { return uint64_t{from} << 32 | to; }
-
 // "nCLR", "nclr" and the external packings of five to eight bytes.
 Route CountedRoute(const KernelTable& kernels, uint64_t pair) {
-  if (pair == Pair("2CLR"_code, "2clr"_code)) return kernels.repack15To8[0];
+  if (pair == CodePair("2CLR"_code, "2clr"_code)) return kernels.repack15To8[0];
   Route route;
   ForChannelCounts<5>([&]<uint32_t kChannels>() {
     constexpr PixelPacking kBytes = CountedCode(kChannels, "nclr"_code);
     constexpr PixelPacking kWords = CountedCode(kChannels, "nCLR"_code);
-    if (pair == Pair(kWords, kBytes)) route = kernels.repack15To8[kChannels - 2];
-    if (pair == Pair(kBytes, kWords)) route = Repack<Bytes<kChannels>, Words<kChannels>, Scale8To15>;
+    if (pair == CodePair(kWords, kBytes)) route = kernels.repack15To8[kChannels - 2];
+    if (pair == CodePair(kBytes, kWords)) route = Repack<Bytes<kChannels>, Words<kChannels>, Scale8To15>;
     if constexpr (kChannels <= 8) {
       constexpr PixelPacking kExternal = kChannels == 5 ? "CS09"_code : "CS0A"_code + (kChannels - 6);
-      if (pair == Pair(kBytes, kExternal)) route = Repack<Bytes<kChannels>, External<uint8_t, kChannels>>;
-      if (pair == Pair(kExternal, kBytes)) route = Repack<External<uint8_t, kChannels>, Bytes<kChannels>>;
+      if (pair == CodePair(kBytes, kExternal)) route = Repack<Bytes<kChannels>, External<uint8_t, kChannels>>;
+      if (pair == CodePair(kExternal, kBytes)) route = Repack<External<uint8_t, kChannels>, Bytes<kChannels>>;
     }
   });
   return route;
@@ -69,81 +65,83 @@ Route CountedRoute(const KernelTable& kernels, uint64_t pair) {
 // Every packing that is not canonical must have a route to its canonical form and back.
 Route DirectRoute(const KernelTable& kernels, uint64_t pair) {
   switch (pair) {
-    case Pair("G15K"_code, "g8k0"_code): return kernels.repack15To8Gray;
-    case Pair("G15K"_code, "prgb"_code): return kernels.repack15To8GrayToRGB;
-    case Pair("G15K"_code, "gfk0"_code): return Repack<Words<1>, GrayFloat, FloatFrom15>;
-    case Pair("G15K"_code, "PRGB"_code): return Repack<Words<1>, PaddedWords>;
-    case Pair("gfk0"_code, "g8k0"_code):
+    case CodePair("G15K"_code, "g8k0"_code): return kernels.repack15To8Gray;
+    case CodePair("G15K"_code, "prgb"_code): return kernels.repack15To8GrayToRGB;
+    case CodePair("G15K"_code, "gfk0"_code): return Repack<Words<1>, GrayFloat, FloatFrom15>;
+    case CodePair("G15K"_code, "PRGB"_code): return Repack<Words<1>, PaddedWords>;
+    case CodePair("gfk0"_code, "g8k0"_code):
       return RepackTo8Kernels{RepackDithered<GrayFloat, Bytes<1>, FloatTo15>,
                               Repack<GrayFloat, Bytes<1>, FloatTo8>};
-    case Pair("gfk0"_code, "G15K"_code): return Repack<GrayFloat, Words<1>, FloatTo15>;
-    case Pair("g8k0"_code, "gfk0"_code): return Repack<Bytes<1>, GrayFloat, FloatFrom8>;
-    case Pair("g8k0"_code, "G15K"_code): return Repack<Bytes<1>, Words<1>, Scale8To15>;
-    case Pair("g8k0"_code, "PRGB"_code): return Repack<Bytes<1>, PaddedWords, Scale8To15>;
-    case Pair("g8k0"_code, "prgb"_code): return Repack<Bytes<1>, PaddedBytes>;
-    case Pair("g8k0"_code, "g8w0"_code):
-    case Pair("g8w0"_code, "g8k0"_code): return kernels.copyBytesInverted;
+    case CodePair("gfk0"_code, "G15K"_code): return Repack<GrayFloat, Words<1>, FloatTo15>;
+    case CodePair("g8k0"_code, "gfk0"_code): return Repack<Bytes<1>, GrayFloat, FloatFrom8>;
+    case CodePair("g8k0"_code, "G15K"_code): return Repack<Bytes<1>, Words<1>, Scale8To15>;
+    case CodePair("g8k0"_code, "PRGB"_code): return Repack<Bytes<1>, PaddedWords, Scale8To15>;
+    case CodePair("g8k0"_code, "prgb"_code): return Repack<Bytes<1>, PaddedBytes>;
+    case CodePair("g8k0"_code, "g8w0"_code):
+    case CodePair("g8w0"_code, "g8k0"_code): return kernels.copyBytesInverted;
 
-    case Pair("PRGB"_code, "prgb"_code):
-    case Pair("pABC"_code, "pabc"_code): return kernels.repack15To8[3 - 2];
-    case Pair("prgb"_code, "PRGB"_code):
-    case Pair("pabc"_code, "pABC"_code): return kernels.repack8To15Pad3;
-    case Pair("fRGB"_code, "prgb"_code):
-    case Pair("fRGB"_code, "pabc"_code): return kernels.repackFloatRGBTo8;
-    case Pair("fRGB"_code, "PRGB"_code):
-    case Pair("fRGB"_code, "pABC"_code): return kernels.repackFloatRGBTo15;
-    case Pair("prgb"_code, "fRGB"_code): return kernels.repack8ToFloatRGB;
-    case Pair("PRGB"_code, "fRGB"_code): return kernels.repack15ToFloatRGB;
-    case Pair("rgb "_code, "prgb"_code):
-    case Pair("abc "_code, "pabc"_code):
-    case Pair("3clr"_code, "pabc"_code):
-    case Pair("lab "_code, "plab"_code): return kernels.repack3To4Bytes;
-    case Pair("prgb"_code, "rgb "_code):
-    case Pair("pabc"_code, "abc "_code):
-    case Pair("pabc"_code, "3clr"_code):
-    case Pair("plab"_code, "lab "_code): return kernels.repack4To3Bytes;
-    case Pair("pABC"_code, "3CLR"_code): return Repack<PaddedWords, Words<3>>;
-    case Pair("3CLR"_code, "PRGB"_code):
-    case Pair("3CLR"_code, "pABC"_code): return PadWords;
-    case Pair("PRGB"_code, "XRGB"_code): return Repack<PaddedWords, PaddedWords, Truncate15To16>;
-    case Pair("XRGB"_code, "PRGB"_code):
-    case Pair("XRGB"_code, "pABC"_code): return Repack<PaddedWords, PaddedWords, Truncate16To15>;
+    case CodePair("PRGB"_code, "prgb"_code):
+    case CodePair("pABC"_code, "pabc"_code): return kernels.repack15To8[3 - 2];
+    case CodePair("prgb"_code, "PRGB"_code):
+    case CodePair("pabc"_code, "pABC"_code): return kernels.repack8To15Pad3;
+    case CodePair("fRGB"_code, "prgb"_code):
+    case CodePair("fRGB"_code, "pabc"_code): return kernels.repackFloatRGBTo8;
+    case CodePair("fRGB"_code, "PRGB"_code):
+    case CodePair("fRGB"_code, "pABC"_code): return kernels.repackFloatRGBTo15;
+    case CodePair("prgb"_code, "fRGB"_code): return kernels.repack8ToFloatRGB;
+    case CodePair("PRGB"_code, "fRGB"_code): return kernels.repack15ToFloatRGB;
+    case CodePair("rgb "_code, "prgb"_code):
+    case CodePair("abc "_code, "pabc"_code):
+    case CodePair("3clr"_code, "pabc"_code):
+    case CodePair("lab "_code, "plab"_code): return kernels.repack3To4Bytes;
+    case CodePair("prgb"_code, "rgb "_code):
+    case CodePair("pabc"_code, "abc "_code):
+    case CodePair("pabc"_code, "3clr"_code):
+    case CodePair("plab"_code, "lab "_code): return kernels.repack4To3Bytes;
+    case CodePair("pABC"_code, "3CLR"_code): return Repack<PaddedWords, Words<3>>;
+    case CodePair("3CLR"_code, "PRGB"_code):
+    case CodePair("3CLR"_code, "pABC"_code): return PadWords;
+    case CodePair("PRGB"_code, "XRGB"_code): return Repack<PaddedWords, PaddedWords, Truncate15To16>;
+    case CodePair("XRGB"_code, "PRGB"_code):
+    case CodePair("XRGB"_code, "pABC"_code): return Repack<PaddedWords, PaddedWords, Truncate16To15>;
 
-    case Pair("PLAB"_code, "plab"_code): return kernels.repack15LabTo8;
-    case Pair("plab"_code, "PLAB"_code): return Repack<PaddedBytes, PaddedWords, Scale8To15, ScaleAB8To15>;
-    case Pair("PXYZ"_code, "fXYZ"_code): return Repack<PaddedWords, Padded<float>, XYZToFloat>;
-    case Pair("fXYZ"_code, "PXYZ"_code): return Repack<Padded<float>, PaddedWords, FloatToXYZ>;
+    case CodePair("PLAB"_code, "plab"_code): return kernels.repack15LabTo8;
+    case CodePair("plab"_code, "PLAB"_code):
+      return Repack<PaddedBytes, PaddedWords, Scale8To15, ScaleAB8To15>;
+    case CodePair("PXYZ"_code, "fXYZ"_code): return Repack<PaddedWords, PaddedFloats, XYZToFloat>;
+    case CodePair("fXYZ"_code, "PXYZ"_code): return Repack<PaddedFloats, PaddedWords, FloatToXYZ>;
 
-    case Pair("ABCD"_code, "abcd"_code):
-    case Pair("ABCD"_code, "4clr"_code):
-    case Pair("CMYK"_code, "cmyk"_code): return kernels.repack15To8[4 - 2];
-    case Pair("abcd"_code, "ABCD"_code):
-    case Pair("cmyk"_code, "CMYK"_code): return Repack<Bytes<4>, Words<4>, Scale8To15>;
-    case Pair("cmyk"_code, "cmyw"_code):
-    case Pair("cmyw"_code, "cmyk"_code): return InvertCMYK;
-    case Pair("ABCD"_code, "4CLR"_code):
-    case Pair("4CLR"_code, "ABCD"_code):
-    case Pair("4CLR"_code, "CMYK"_code): return CopyFourWords;
+    case CodePair("ABCD"_code, "abcd"_code):
+    case CodePair("ABCD"_code, "4clr"_code):
+    case CodePair("CMYK"_code, "cmyk"_code): return kernels.repack15To8[4 - 2];
+    case CodePair("abcd"_code, "ABCD"_code):
+    case CodePair("cmyk"_code, "CMYK"_code): return Repack<Bytes<4>, Words<4>, Scale8To15>;
+    case CodePair("cmyk"_code, "cmyw"_code):
+    case CodePair("cmyw"_code, "cmyk"_code): return InvertCMYK;
+    case CodePair("ABCD"_code, "4CLR"_code):
+    case CodePair("4CLR"_code, "ABCD"_code):
+    case CodePair("4CLR"_code, "CMYK"_code): return CopyFourWords;
 
-    case Pair("G15K"_code, "CS01"_code): return Repack<Words<1>, ExternalWords<1>, Scale15To16>;
-    case Pair("CS01"_code, "G15K"_code): return Repack<ExternalWords<1>, Words<1>, Scale16To15>;
-    case Pair("PRGB"_code, "CS02"_code):
-    case Pair("pABC"_code, "CS07"_code): return Repack<PaddedWords, ExternalWords<3>, Scale15To16>;
-    case Pair("CS02"_code, "PRGB"_code):
-    case Pair("CS07"_code, "pABC"_code): return Repack<ExternalWords<3>, PaddedWords, Scale16To15>;
-    case Pair("CMYK"_code, "CS03"_code): return Repack<Words<4>, Words<4>, Inverted15To16>;
-    case Pair("CS03"_code, "CMYK"_code): return Repack<Words<4>, Words<4>, Inverted16To15>;
-    case Pair("PLAB"_code, "CS04"_code):
+    case CodePair("G15K"_code, "CS01"_code): return Repack<Words<1>, ExternalWords<1>, Scale15To16>;
+    case CodePair("CS01"_code, "G15K"_code): return Repack<ExternalWords<1>, Words<1>, Scale16To15>;
+    case CodePair("PRGB"_code, "CS02"_code):
+    case CodePair("pABC"_code, "CS07"_code): return Repack<PaddedWords, ExternalWords<3>, Scale15To16>;
+    case CodePair("CS02"_code, "PRGB"_code):
+    case CodePair("CS07"_code, "pABC"_code): return Repack<ExternalWords<3>, PaddedWords, Scale16To15>;
+    case CodePair("CMYK"_code, "CS03"_code): return Repack<Words<4>, Words<4>, Inverted15To16>;
+    case CodePair("CS03"_code, "CMYK"_code): return Repack<Words<4>, Words<4>, Inverted16To15>;
+    case CodePair("PLAB"_code, "CS04"_code):
       return Repack<PaddedWords, ExternalWords<3>, Scale15To16, ScaleAB15To16>;
-    case Pair("CS04"_code, "PLAB"_code):
+    case CodePair("CS04"_code, "PLAB"_code):
       return Repack<ExternalWords<3>, PaddedWords, Scale16To15, ScaleAB16To15>;
-    case Pair("PLAB"_code, "CS05"_code):
+    case CodePair("PLAB"_code, "CS05"_code):
       return Repack<PaddedWords, ExternalWords<3>, ScaleL15ToV2, ScaleAB15ToV2>;
-    case Pair("CS05"_code, "PLAB"_code): return Repack<ExternalWords<3>, PaddedWords, LFromV2, ScaleABV2To15>;
-    case Pair("PXYZ"_code, "CS06"_code): return Repack<PaddedWords, ExternalWords<3>>;
-    case Pair("CS06"_code, "PXYZ"_code): return Repack<ExternalWords<3>, PaddedWords>;
-    case Pair("ABCD"_code, "CS08"_code): return Repack<Words<4>, Words<4>, Scale15To16>;
-    case Pair("CS08"_code, "ABCD"_code): return Repack<Words<4>, Words<4>, Scale16To15>;
+    case CodePair("CS05"_code, "PLAB"_code):
+      return Repack<ExternalWords<3>, PaddedWords, LFromV2, ScaleABV2To15>;
+    case CodePair("PXYZ"_code, "CS06"_code): return Repack<PaddedWords, ExternalWords<3>>;
+    case CodePair("CS06"_code, "PXYZ"_code): return Repack<ExternalWords<3>, PaddedWords>;
+    case CodePair("ABCD"_code, "CS08"_code): return Repack<Words<4>, Words<4>, Scale15To16>;
+    case CodePair("CS08"_code, "ABCD"_code): return Repack<Words<4>, Words<4>, Scale16To15>;
 
     default: return CountedRoute(kernels, pair);
   }
@@ -182,7 +180,7 @@ bool RepackPixels(const KernelTable& kernels, const void* source, void* destinat
                   PixelPacking from, PixelPacking to, bool dither, ApplyContext* context) {
   if (from == to) return CopyPixels(kernels, source, destination, count, from);
 
-  if (const Route route = DirectRoute(kernels, Pair(from, to)); route.plain) {
+  if (const Route route = DirectRoute(kernels, CodePair(from, to)); route.plain) {
     if (dither && route.dithered)
       route.dithered(source, destination, count, context->ditherSeed);
     else

@@ -54,6 +54,9 @@ using Words = PixelLayout<uint16_t, kChannels>;
 // A filler, then three channels.
 template <class Sample>
 using Padded = PixelLayout<Sample, 3, 4, 1>;
+using PaddedBytes = Padded<uint8_t>;
+using PaddedWords = Padded<uint16_t>;
+using PaddedFloats = Padded<float>;
 
 // How the engine takes any number of channels.
 template <class Sample, uint32_t kChannels>

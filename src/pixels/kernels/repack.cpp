@@ -10,20 +10,14 @@ namespace {
 template <class From, class To>
 constexpr RepackTo8Kernels k15To8 = {RepackDithered<From, To>, Repack<From, To, Scale15To8>};
 
-// `noise` is below 128.
-uint8_t ABTo8(uint32_t word, uint32_t noise) {
-  return static_cast<uint8_t>(std::min((word + noise) >> 7, 255u));
-}
-uint8_t RoundABTo8(uint16_t word) { return ABTo8(word, 64); }
-
 // Here each channel has a draw of its own.
 void Repack15LabTo8Dither(const void* source, void* destination, size_t count, uint32_t& seed) {
   uint32_t state = seed;
   for (size_t i = 0; i < count; ++i) {
-    const auto [l, a, b] = Padded<uint16_t>::Load(source, i);
-    Padded<uint8_t>::StoreWhole(destination, i,
-                                {Dither15To8(l, DrawDither(state)), ABTo8(a, DrawDither(state) & 127),
-                                 ABTo8(b, DrawDither(state) & 127)});
+    const auto [l, a, b] = PaddedWords::Load(source, i);
+    PaddedBytes::StoreWhole(destination, i,
+                            {Dither15To8(l, DrawDither(state)), DitherAB15To8(a, DrawDither(state)),
+                             DitherAB15To8(b, DrawDither(state))});
   }
   seed = state;
 }
@@ -31,16 +25,13 @@ void Repack15LabTo8Dither(const void* source, void* destination, size_t count, u
 }  // namespace
 
 void AddRepackKernels(KernelTable& table) {
-  using PaddedBytes = Padded<uint8_t>;
-  using PaddedWords = Padded<uint16_t>;
-  using PaddedFloats = Padded<float>;
   table.repack15To8Gray = k15To8<Words<1>, Bytes<1>>;
   table.repack15To8GrayToRGB = k15To8<Words<1>, PaddedBytes>;
   ForChannelCounts<2>([&]<uint32_t kChannels>() {
     table.repack15To8[kChannels - 2] =
         k15To8<NativeLayout<uint16_t, kChannels>, NativeLayout<uint8_t, kChannels>>;
   });
-  table.repack15LabTo8 = {Repack15LabTo8Dither, Repack<PaddedWords, PaddedBytes, Scale15To8, RoundABTo8>};
+  table.repack15LabTo8 = {Repack15LabTo8Dither, Repack<PaddedWords, PaddedBytes, Scale15To8, ScaleAB15To8>};
   table.repack8To15Pad3 = Repack<PaddedBytes, PaddedWords, Scale8To15>;
   table.repackFloatRGBTo8 = {RepackDithered<PaddedFloats, PaddedBytes, FloatTo15>,
                              Repack<PaddedFloats, PaddedBytes, FloatTo8>};

@@ -13,7 +13,7 @@ namespace lum {
 // A filler byte is written as 0; any other spare slot keeps what it held.
 template <class To>
 void StoreRepacked(void* pixels, size_t index, const typename To::Channels& channels) {
-  if constexpr (std::is_same_v<To, Padded<uint8_t>>)
+  if constexpr (std::is_same_v<To, PaddedBytes>)
     To::StoreWhole(pixels, index, channels);
   else
     To::Store(pixels, index, channels);

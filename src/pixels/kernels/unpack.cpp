@@ -53,13 +53,13 @@ void AddUnpackKernels(KernelTable& table) {
     add(Unpack15Code(kChannels), Unpack<NativeLayout<uint16_t, kChannels>, FloatFrom15>);
   });
   add(k15CMYKInverted, Unpack<Words<4>, FromInverted15>);
-  add(kXYZ16, Unpack<Padded<uint16_t>, From16>);
+  add(kXYZ16, Unpack<PaddedWords, From16>);
   add(kFloatGray, Unpack<PixelLayout<float, 1>, Clamp01<float>>);
-  add(kFloatRGB, Unpack<Padded<float>, Clamp01<float>>);
-  add(kFloatXYZ, Unpack<Padded<float>, FromXYZClamped>);
+  add(kFloatRGB, Unpack<PaddedFloats, Clamp01<float>>);
+  add(kFloatXYZ, Unpack<PaddedFloats, FromXYZClamped>);
   add(kFloatGrayUnclamped, Unpack<PixelLayout<FloatBits, 1>, Unchanged<FloatBits>>);
   add(kFloatRGBUnclamped, Unpack<Padded<FloatBits>, Unchanged<FloatBits>>);
-  add(kFloatXYZUnclamped, Unpack<Padded<float>, FromXYZ>);
+  add(kFloatXYZUnclamped, Unpack<PaddedFloats, FromXYZ>);
   add(kFull16x1, Unpack<External<uint16_t, 1>, From16>);
   add(kFull16x3, Unpack<External<uint16_t, 3>, From16>);
   add(kFull16x4, Unpack<External<uint16_t, 4>, From16>);
