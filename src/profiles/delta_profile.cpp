@@ -10,11 +10,7 @@ class LUMDeltaProfile final : public LUMProfile {
  public:
   static ProfileRef FindOrCreate(LUMProfile& edited, uint32_t offset, std::span<const uint8_t> bytes) {
     LUMGlobals& root = edited.Root();
-    // Repeated edits of one range all build on the unchanged profile, never on each other.
-    const auto* earlier = root.deltaPool.Find<LUMDeltaProfile>([&](const LUMDeltaProfile& delta) {
-      return &delta == &edited && delta.offset_ == offset && delta.bytes_.size() == bytes.size();
-    });
-    LUMProfile& base = earlier ? *earlier->base_ : edited;
+    LUMProfile& base = WithoutEditsInside(edited, offset, bytes.size());
 
     auto* pooled = root.deltaPool.Find<LUMDeltaProfile>([&](const LUMDeltaProfile& delta) {
       return delta.base_.Get() == &base && delta.offset_ == offset && std::ranges::equal(delta.bytes_, bytes);
@@ -46,6 +42,15 @@ class LUMDeltaProfile final : public LUMProfile {
   }
 
  private:
+  // An edit never builds on those that it hides, so that edits do not pile up.
+  static LUMProfile& WithoutEditsInside(LUMProfile& profile, uint32_t offset, size_t size) {
+    const auto* hidden = profile.Root().deltaPool.Find<LUMDeltaProfile>([&](const LUMDeltaProfile& delta) {
+      return &delta == &profile && delta.offset_ >= offset &&
+             delta.offset_ + delta.bytes_.size() <= offset + size;
+    });
+    return hidden ? WithoutEditsInside(*hidden->base_, offset, size) : profile;
+  }
+
   void ReleaseReferences() noexcept override { base_.Reset(); }
 
   bool Touches(uint32_t offset, size_t size) const {

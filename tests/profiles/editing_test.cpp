@@ -61,6 +61,19 @@ TEST_P(ProfileEditing, RepeatedIntentsAreSharedAndDoNotPileUp) {
   EXPECT_EQ(host.ReferencedObjects(), 2u);
 }
 
+TEST_P(ProfileEditing, AlternatingIntentsAndHeadersDoNotPileUp) {
+  const Bytes bytes = GrayProfile().Build();
+  OwnedProfile profile = OpenProfile(bytes);
+  for (uint32_t round = 1; round <= 3; ++round) {
+    profile = WithIntent(profile, round);
+    LUMProfileHeader header = HeaderOf(profile);
+    header.model = round;
+    profile = WithHeader(profile, header);
+  }
+  EXPECT_EQ(BytesOf(profile), Patched(Patched(bytes, 64, 3), 52, 3));
+  EXPECT_EQ(host.ReferencedObjects(), 2u);
+}
+
 TEST_P(ProfileEditing, LeavesItsChainsToTheRootsTeardown) {
   LUMProfile* intended = WithIntent(OpenProfile(GrayProfile().Build()), 1).Release();
   LUMProfileHeader header = HeaderOf(intended);
