@@ -1,6 +1,7 @@
 #include "engine/v2_lut_encoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/readers/lab_encodings.h"
@@ -27,6 +28,18 @@ ModelTable Tabulate(LUMGlobals& root, uint32_t entries, Function function) {
 double Through(const ICCStep1DTable* curve, double x) { return curve ? curve->Evaluate(x) : x; }
 
 bool IsEmpty(const CurveSet& curves) { return curves == CurveSet{}; }
+
+// A version 2 grid has the same points on every axis: those of the table's longest, unless the table is so
+// uneven that this would make a huge grid out of a small one.
+uint32_t EvenGridPoints(const GridShape& table, uint32_t inputs) {
+  constexpr double kModestNodes = 65 * 65 * 65;
+  constexpr double kMaxGrowth = 16;
+  const double maxNodes =
+      std::max(kModestNodes, kMaxGrowth * table.EntryCount().Or("bPro"_code) / table.outputs);
+  uint32_t points = table.MaxGridSize();
+  while (std::pow(points, inputs) > maxNodes) --points;
+  return points;
+}
 
 class V2LutEncoder {
  public:
@@ -75,7 +88,7 @@ class V2LutEncoder {
       points = model_.inputSpace == "XYZ "_code ? 32 : model_.inputChannels == 4 ? 6 : 17;
     }
     if (const ICCStepMDTable* table = pipeline_.LookupTable()) {
-      points = std::max(points, table->Shape().MaxGridSize());
+      points = std::max(points, EvenGridPoints(table->Shape(), model_.inputChannels));
     }
     if (model_.inputSpace != "Lab "_code) return points;
     // A neutral in the middle of its axis needs a node there.

@@ -168,6 +168,18 @@ TEST_F(Restriction, TheGamutTagTellsWhatCanBeReproduced) {
   EXPECT_EQ(ConvertColor(outside, {0.125, 0.75, 0.125}), Color{1});
 }
 
+TEST_F(Restriction, AnUnevenGridTakesItsLongestAxisWithinReason) {
+  const auto pointsOfCopy = [](uint32_t longestAxis) {
+    // Room for the entries of a grid that has two points on its other axes.
+    const Bytes even = StagedLut{.aCurve = CurveTag({}), .grid = IdentityGrid(11)}.Build("mAB "_code);
+    const Bytes uneven = Patched(even, WordAt(even, 24), longestAxis << 24 | 0x020200);
+    const IccProfile profile = ProfileWithTag("RGB "_code, "Lab "_code, "A2B0"_code, uneven);
+    return TagBytes(BytesOf(Copy(lum.RestrictV2Profile, OpenProfile(profile.Build()))), "A2B0"_code).at(10);
+  };
+  EXPECT_EQ(pointsOfCopy(33), 33);
+  EXPECT_EQ(pointsOfCopy(255), 65);
+}
+
 TEST_F(Restriction, AnswersWithoutCopyingAndHasOneRefusal) {
   const OwnedProfile version2 = OpenProfile(MatrixProfile().Build());
   const OwnedProfile version4 = OpenProfile(InVersion4(MatrixProfile()).Build());
