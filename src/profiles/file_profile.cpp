@@ -16,6 +16,7 @@ class LUMFileProfile final : public LUMProfile {
   LUMFileProfile(LUMGlobals& root, const Path& path)
       : LUMProfile(root, root.filePool), path_(path), file_(path) {
     Parse();
+    Require(Size() <= MaxExpandedSize(file_.Size()), "bPro"_code);
   }
 
   void ReadData(uint32_t offset, std::span<uint8_t> destination) const override {

@@ -23,6 +23,10 @@ constexpr uint32_t kTagBodyOffset = 8;  // in every tag, behind the type and a r
 static_assert(sizeof(LUMProfileHeader) == kHeaderSize && offsetof(LUMProfileHeader, intent) == 64 &&
               offsetof(LUMProfileHeader, id) == 84);
 
+// The most bytes that `size` stored ones may stand for. Tags, texts and elements can share their data and a
+// file can lack its tail, so without a limit a small profile could ask for any amount of memory or time.
+constexpr uint64_t MaxExpandedSize(uint32_t size) { return uint64_t{8} * size + (4 << 20); }
+
 // A header as it is stored, big-endian.
 using StoredHeader = std::array<uint8_t, kHeaderSize>;
 

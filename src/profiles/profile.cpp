@@ -46,12 +46,15 @@ void LUMProfile::Parse() {
   const ProfileDataLock tableBytes(*this, kTagTableOffset, tableSize);
   LUMPtrStream table(tableBytes.Bytes());
   tags_.reserve(count);
+  uint64_t tagBytes = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const TagDirectoryEntry tag{table.ReadU32(), table.ReadU32(), table.ReadU32()};
     Require(tag.offset >= kTagTableOffset + tableSize && (CheckedSize(tag.offset) + tag.size).Fits(Size()),
             "bPro"_code);
     tags_.push_back(tag);
+    tagBytes += tag.size;
   }
+  Require(tagBytes <= MaxExpandedSize(Size()), "bPro"_code);
   std::ranges::sort(tags_, {}, [](const TagDirectoryEntry& tag) {
     return std::tuple(SortKey(tag.signature), tag.offset, tag.size);
   });

@@ -55,6 +55,7 @@ LUMStringRef ReadMLUCText(LUMGlobals& root, Tag tag) {
 
   LUMStringText texts(root);
   texts.Reserve(count);
+  uint64_t textBytes = 0;
   for (uint32_t record = kMLUCRecordsOffset; record < textsOffset; record += recordSize) {
     stream.Seek(record);
     const uint16_t language = stream.ReadU16();
@@ -63,6 +64,8 @@ LUMStringRef ReadMLUCText(LUMGlobals& root, Tag tag) {
     const uint32_t offset = stream.ReadU32();
     Require(length % 2 == 0 && offset >= textsOffset && (CheckedSize(offset) + length).Fits(tagSize),
             "bPro"_code);
+    textBytes += length;
+    Require(textBytes <= MaxExpandedSize(tagSize), "bPro"_code);
     texts.AddUnicode(DecodeUTF16(root, tag.subspan(offset, length)), language, country);
   }
   texts.DeriveASCII();

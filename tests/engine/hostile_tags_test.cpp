@@ -144,6 +144,20 @@ TEST_F(HostileTags, BadElementsAreRefused) {
   EXPECT_EQ(UseMultiProcess(MultiProcessTag(3, 3, {MatfElement(3, 5, std::vector<float>(20))})), "uPro");
 }
 
+TEST_F(HostileTags, ElementsMayBeSharedButNotWithoutLimit) {
+  const auto repeated = [](const Bytes& element, uint32_t count) {
+    ByteWriter tag = Element("mpet"_code, 3, 3).U32(count);
+    for (uint32_t i = 0; i < count; ++i) tag.U32(16 + 8 * count).U32(element.size());
+    return UseMultiProcess(tag.Append(element));
+  };
+  const Bytes curves = CurveSetElement(std::vector(3, SegmentedCurve({}, {line})));
+  const Bytes table = ClutElement(3, 3, 20, std::vector(3 * 20 * 20 * 20, 0.5F));
+  EXPECT_EQ(repeated(curves, 256), "0");
+  EXPECT_EQ(repeated(curves, 257), "uPro");
+  EXPECT_EQ(repeated(table, 4), "0");
+  EXPECT_EQ(repeated(table, 256), "uPro");
+}
+
 TEST_F(HostileTags, SegmentsMustBeDefinedOverTheirIntervals) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   const Bytes gamma = FormulaSegment(0, {2.2, 1, 0, 0});

@@ -125,6 +125,19 @@ TEST_P(ProfileOpening, TakesAtMost4096Tags) {
   EXPECT_CODE(TryOpen(profile.Set("more"_code, {}).Build()), "bPro");
 }
 
+TEST_P(ProfileOpening, LetsTagsOverlapButNotWithoutLimit) {
+  const auto overlapping = [](uint32_t count) {
+    constexpr uint32_t kBulk = 50'000;
+    IccProfile profile;
+    for (Code signature = 0; signature < count; ++signature) profile.tags.emplace_back(signature, Bytes());
+    Bytes bytes = profile.Set("bulk"_code, Bytes(kBulk)).Build();
+    for (uint32_t tag = 0; tag < count; ++tag) bytes = Patched(std::move(bytes), SizeField(tag), kBulk - tag);
+    return bytes;
+  };
+  EXPECT_OK(TryOpen(overlapping(20)));
+  EXPECT_CODE(TryOpen(overlapping(200)), "bPro");
+}
+
 TEST_P(ProfileOpening, SharesEqualBytesButNotEqualChecksums) {
   const Bytes bytes = GrayProfile().Set("data"_code, Bytes(8)).Build();
   // Adding the CRC's polynomial to a message leaves its CRC as it was.
@@ -214,6 +227,7 @@ TEST_F(ProfileFiles, AreRefusedWhenMissingOrMalformed) {
   EXPECT_CODE(open(folder / "missing.icc"), "misP");
   EXPECT_CODE(open(WriteFile(folder / "empty.icc", {})), "bPro");
   EXPECT_CODE(open(WriteFile(folder / "unsigned.icc", Patched(GrayProfile().Build(), 36, 0))), "bPro");
+  EXPECT_CODE(open(WriteFile(folder / "boasting.icc", Patched(GrayProfile().Build(), 0, 1 << 30))), "bPro");
   EXPECT_TRUE(Root().filePool.IsEmpty());
 }
 

@@ -26,6 +26,14 @@ Bytes Shortened(Bytes tag, size_t size) {
   return tag;
 }
 
+// All its records point at one text.
+Bytes SharedTextTag(uint32_t records, const std::u16string& text) {
+  ByteWriter tag = TagOfType("mluc"_code).U32(records).U32(12);
+  for (uint32_t locale = 0; locale < records; ++locale)
+    tag.U32(locale).U32(2 * text.size()).U32(16 + 12 * records);
+  return tag.UTF16(text);
+}
+
 // The default Unicode text, or the code of the failure.
 std::u16string Read(LUM_ProfileDescriptionProc2 procedure, const IccProfile& profile) {
   OwnedString text;
@@ -65,6 +73,9 @@ TEST_P(ProfileTexts, DescriptionComesFromThePartThatCanBeTrusted) {
       {"no bytes", {}, u"bPro"},
       {"plain text", TextTag("Words"), u"Words"},
       {"records", MLUCTag({{"deDE"_code, u"Grau"}, {"enUS"_code, u"Gray"}}), u"Gray"},
+      {"one text for many languages", SharedTextTag(200, std::u16string(500, u'a')),
+       std::u16string(500, u'a')},
+      {"one text shared beyond reason", SharedTextTag(1000, std::u16string(5000, u'a')), u"bDes"},
       {"empty record", MLUCTag({{"enUS"_code, u""}}), u"bDes"},
       {"no records", Patched(english, 8, 0), u"bDes"},
       {"record count that wraps", Patched(english, 8, 0x40000001), u"bDes"},

@@ -15,6 +15,10 @@
 namespace lum {
 namespace {
 
+// Far more than any real tag has. Each costs time for every pixel, but the tag as little as eight bytes.
+constexpr uint32_t kMaxElements = 256;
+constexpr uint32_t kPositionSize = 8;
+
 // The inputs of a curve segment: those above `low`, up to `high`. The outer segments lack an end.
 struct Interval {
   std::optional<double> low, high;
@@ -63,6 +67,8 @@ class MPETagReader {
     Require(stream_.ReadU16() == inputs && stream_.ReadU16() == outputs, "bPro"_code);
     uint32_t channels = inputs;
     const uint32_t elements = stream_.ReadU32();
+    Require(elements <= stream_.Remaining() / kPositionSize, "bPro"_code);
+    Require(elements <= kMaxElements, "uPro"_code);
     VisitPositions(0, elements, [&](uint32_t /*index*/) { channels = ReadElement(channels); });
     Require(channels == outputs, "bPro"_code);
     return std::move(steps_);
@@ -83,8 +89,11 @@ class MPETagReader {
       const uint32_t offset = stream_.ReadU32();
       stream_.ReadU32();  // the size, which the contents imply
       const uint32_t next = stream_.Position();
-      stream_.Seek((CheckedSize(base) + offset).Within(stream_.Size(), "bPro"_code));
+      const uint32_t start = (CheckedSize(base) + offset).Within(stream_.Size(), "bPro"_code);
+      stream_.Seek(start);
       visit(index);
+      visitedBytes_ += stream_.Position() - start;
+      Require(visitedBytes_ <= MaxExpandedSize(stream_.Size()), "uPro"_code);
       stream_.Seek(next);
     }
   }
@@ -164,6 +173,7 @@ class MPETagReader {
   LUMGlobals& root_;
   LUMProfileTagStream stream_;
   ICCStepList steps_;
+  uint64_t visitedBytes_ = 0;  // shared ones count each time
 };
 
 // The elements work on the connection space's own units, not on the engine's.
