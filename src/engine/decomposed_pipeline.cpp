@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/pcs_joins.h"
+#include "engine/profile_steps.h"
 #include "engine/readers/table_readers.h"
+#include "engine/simplify.h"
 #include "engine/steps/pcs_steps.h"
+#include "profiles/profile.h"
 #include "profiles/tag_stream.h"
 
 namespace lum {
@@ -210,6 +213,34 @@ DecomposedPipeline::GammaFit DecomposedPipeline::FitGamma(std::span<const double
     if (std::abs(std::max(y, toe(x)) - model) > kFitTolerance) fit.exact = false;
   });
   return fit;
+}
+
+bool HasPerceptualBlack(const LUMProfile& profile, int32_t intent) {
+  return profile.MajorVersion() > 2 && (intent == kLUMPerceptual || intent == kLUMSaturation);
+}
+
+DecomposedPipeline DecomposeProfile(LUMProfile& profile, Direction direction, int32_t intent,
+                                    bool zeroBlack) {
+  LUMGlobals& root = profile.Root();
+  const bool toPCS = direction == Direction::kDeviceToPCS;
+  auto [steps, pcs, white] = BuildProfileSteps(profile, direction, intent);
+  if (profile.ColorSpace() == "GRAY"_code && profile.IsInvertedGrayCached({})) {
+    CurveStep complement = MakeComplementCurve(root, 0, /*hybrid=*/false);
+    if (toPCS) {
+      steps.Prepend(std::move(complement));
+    } else {
+      steps.Append(std::move(complement));
+    }
+  }
+  if (zeroBlack) {
+    steps.Append(
+        MakeBlackPointJoin(root, {pcs, white, kPerceptualBlackL}, {pcs, white, 0}, /*overRange=*/false));
+  }
+
+  const Code input = toPCS ? profile.ColorSpace() : pcs;
+  const Code output = toPCS ? pcs : profile.ColorSpace();
+  SimplifySteps(root, steps, input, output, /*keepGray=*/false);
+  return {root, input, output, white, std::move(steps)};
 }
 
 }  // namespace lum

@@ -7,6 +7,7 @@
 #include "engine/steps/curve_step.h"
 #include "engine/steps/matrix_step.h"
 #include "engine/steps/table_step.h"
+#include "engine/transform_tag.h"
 #include "profiles/matrix.h"
 
 namespace lum {
@@ -84,5 +85,14 @@ class DecomposedPipeline : public PipelineSlots {
   ICCStepList steps_;
   ICCStepList labToXYZ_;  // made on first use
 };
+
+// Whether the profile's tables for this intent have their black at kPerceptualBlackL and not at 0.
+bool HasPerceptualBlack(const LUMProfile& profile, int32_t intent);
+
+// The simplified pipeline of a device profile, to the connection space or from it. A gray profile that is
+// stored upside down is turned, so that 0 is black. `zeroBlack` ends a pipeline to the connection space by
+// taking kPerceptualBlackL to 0.
+DecomposedPipeline DecomposeProfile(LUMProfile& profile, Direction direction, int32_t intent,
+                                    bool zeroBlack = false);
 
 }  // namespace lum

@@ -7,8 +7,6 @@
 #include <utility>
 
 #include "engine/pcs_joins.h"
-#include "engine/profile_steps.h"
-#include "engine/simplify.h"
 #include "engine/steps/pcs_steps.h"
 #include "postscript/entries.h"
 #include "postscript/resampling.h"
@@ -17,17 +15,6 @@ namespace lum {
 namespace {
 
 bool EndsInLab(const DecomposedPipeline& pipeline) { return pipeline.outputSpace == "Lab "_code; }
-
-DecomposedPipeline ReadPipeline(LUMProfile& profile, int32_t intent) {
-  LUMGlobals& root = profile.Root();
-  auto [steps, pcs, white] = BuildProfileSteps(profile, Direction::kDeviceToPCS, intent);
-  if (profile.IsInvertedGrayCached({})) steps.Prepend(MakeComplementCurve(root, 0, /*hybrid=*/false));
-  if ((intent == kLUMPerceptual || intent == kLUMSaturation) && profile.MajorVersion() > 2)
-    steps.Append(
-        MakeBlackPointJoin(root, {pcs, white, kPerceptualBlackL}, {pcs, white, 0}, /*overRange=*/false));
-  SimplifySteps(root, steps, profile.ColorSpace(), pcs, /*keepGray=*/false);
-  return {root, profile.ColorSpace(), pcs, white, std::move(steps)};
-}
 
 // A colour space has nothing in front of its first curves, so the first two slots must be emptied.
 void ShiftLeadingStages(DecomposedPipeline& pipeline) {
@@ -169,7 +156,8 @@ void WriteOpening(PSWriter& writer, const DecomposedPipeline& pipeline) {
 
 void GenerateCSA(LUMProfile& profile, int32_t intent, PSWriter& writer) {
   const uint16_t blackL = profile.SourceBlackPointCached(intent, {});
-  DecomposedPipeline pipeline = ReadPipeline(profile, intent);
+  DecomposedPipeline pipeline = DecomposeProfile(profile, Direction::kDeviceToPCS, intent,
+                                                 /*zeroBlack=*/HasPerceptualBlack(profile, intent));
   PrepareCSAPipeline(pipeline);
 
   WriteOpening(writer, pipeline);

@@ -74,7 +74,7 @@ void WriteDecodeProcedure(PSWriter& writer, double offset, double scale, const I
   if (scale != 1) writer.Write(offset != 0 ? " " : "", scale, " mul");
   if (curve) {
     if (rescaled) writer.Write('\n');
-    WriteCurveProcedure(writer, *curve);
+    WritePostScript(writer, *curve);
   } else if (!rescaled) {
     writer.Write("0 pop");
   }
@@ -160,7 +160,7 @@ void WriteEncodeProcedures(PSWriter& writer, std::string_view suffix, const Curv
       continue;
     }
     writer.Write('{');
-    if (curves[i]) WriteCurveProcedure(writer, *curves[i]);
+    if (curves[i]) WritePostScript(writer, *curves[i]);
     if (offsets[i] != 0) {
       writer.Write(' ', offsets[i], " add");
     } else if (!curves[i]) {
@@ -189,7 +189,7 @@ void WriteDecodeProcedures(PSWriter& writer, std::string_view suffix, const Comp
   writer.Write(isArray ? "] put\n" : "put\n");
 }
 
-void WriteCurveProcedure(PSWriter& writer, const ICCStep1DTable& curve) {
+void WritePostScript(PSWriter& writer, const ICCStep1DTable& curve) {
   constexpr int32_t kUnit = ICCStep1DTable::kFixedUnit;
   writer.Write('{');
   for (int32_t i = 0; i <= kCurveIntervals; ++i) {

@@ -49,7 +49,7 @@ void WriteDecodeProcedures(PSWriter& writer, std::string_view suffix, const Comp
                            const CurveSet& curves);
 
 // The body of a procedure that interpolates between 257 samples of the curve.
-void WriteCurveProcedure(PSWriter& writer, const ICCStep1DTable& curve);
+void WritePostScript(PSWriter& writer, const ICCStep1DTable& curve);
 // The grid sizes and the array of strings, for a table of three or four inputs.
 void WriteRenderTable(PSWriter& writer, const ICCStepMDTable& table);
 

@@ -8,8 +8,6 @@
 #include <utility>
 
 #include "engine/pcs_joins.h"
-#include "engine/profile_steps.h"
-#include "engine/simplify.h"
 #include "engine/steps/pcs_steps.h"
 #include "postscript/entries.h"
 #include "postscript/resampling.h"
@@ -18,14 +16,6 @@ namespace lum {
 namespace {
 
 bool StartsInLab(const DecomposedPipeline& pipeline) { return pipeline.inputSpace == "Lab "_code; }
-
-DecomposedPipeline ReadPipeline(LUMProfile& profile, int32_t intent) {
-  LUMGlobals& root = profile.Root();
-  auto [steps, pcs, white] = BuildProfileSteps(profile, Direction::kPCSToDevice, intent);
-  if (profile.IsInvertedGrayCached({})) steps.Append(MakeComplementCurve(root, 0, /*hybrid=*/false));
-  SimplifySteps(root, steps, pcs, profile.ColorSpace(), /*keepGray=*/false);
-  return {root, pcs, profile.ColorSpace(), white, std::move(steps)};
-}
 
 // Leaves one curve, from L* to gray.
 void ReduceGrayCRDPipeline(DecomposedPipeline& pipeline) {
@@ -102,7 +92,7 @@ void WriteTableEntry(PSWriter& writer, const ICCStepMDTable& table, const CurveS
       continue;
     }
     writer.Write('{');
-    if (curves[i]) WriteCurveProcedure(writer, *curves[i]);
+    if (curves[i]) WritePostScript(writer, *curves[i]);
     writer.Write("} bind\n");
   }
   writer.Write("] put\n");
@@ -156,7 +146,7 @@ void WriteAdaptation(PSWriter& writer, int32_t intent) {
 
 void GenerateCRD(LUMProfile& profile, int32_t intent, PSWriter& writer) {
   const uint16_t blackL = profile.DestinationBlackPointCached(intent, {});
-  DecomposedPipeline pipeline = ReadPipeline(profile, intent);
+  DecomposedPipeline pipeline = DecomposeProfile(profile, Direction::kPCSToDevice, intent);
   PrepareCRDPipeline(pipeline);
 
   writer.Write("20 dict\ndup /ColorRenderingType 1 put\n");

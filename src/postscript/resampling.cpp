@@ -1,5 +1,6 @@
 #include "postscript/resampling.h"
 
+#include "engine/readers/curve_builders.h"
 #include "engine/tile_sampling.h"
 
 namespace lum {
@@ -27,10 +28,8 @@ std::array<CurveStep, 3> SampleGrayAxis(const ICCStepList& before, const Decompo
       });
 
   std::array<CurveStep, 3> curves;
-  for (uint32_t channel = 0; channel < 3; ++channel) {
-    curves[channel] = MakeSmallCurveStep(pipeline.Root(), channel, CurveKind::kTable);
-    curves[channel]->SampleTable(samples[channel]);
-  }
+  for (uint32_t channel = 0; channel < 3; ++channel)
+    curves[channel] = MakeCurveFromTable(pipeline.Root(), channel, samples[channel], /*analytic=*/false);
   return curves;
 }
 

@@ -34,7 +34,7 @@ std::optional<Triple> ShiftsBeforeMatrixABC(const CSARecord& record) {
 std::optional<CSAMatrixShaper> UnscaledShaper(const CSARecord& record) {
   const Matrix3x4 matrixLMN = Matrix3x4::From3x3(record.matrixLMN);
   if (CSADecodesAreIdentity(record.decodeABC, record.rangeABC) && CSAIsIdentityMatrix(record.matrixABC) &&
-      AreUnitRanges(record.rangeLMN)) {
+      IsUnitRangeN(record.rangeLMN)) {
     return CSAMatrixShaper{.procs = std::to_array(record.decodeLMN), .matrix = matrixLMN};
   }
 
@@ -51,7 +51,7 @@ std::optional<CSAMatrixShaper> UnscaledShaper(const CSARecord& record) {
 std::optional<CSAMatrixShaper> ReduceCSAToMatrixShaper(const CSARecord& record, Code space) {
   if (space == "XYZ "_code) return XYZShaper(record);
   if (space != "RGB "_code && space != "3CLR"_code) return std::nullopt;
-  if (record.kind != kLUMCIEBasedABC || !AreUnitRanges(record.rangeABC)) return std::nullopt;
+  if (record.kind != kLUMCIEBasedABC || !IsUnitRangeN(record.rangeABC)) return std::nullopt;
 
   std::optional<CSAMatrixShaper> shaper = UnscaledShaper(record);
   if (!shaper) return std::nullopt;

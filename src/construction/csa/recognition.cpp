@@ -83,7 +83,7 @@ bool IsXYZCSA(const CSARecord& record) {
 // The customary way to write CIELAB: L, M and N are the three f-values, held within 0..1.
 bool HasLabPattern(const CSARecord& record) {
   constexpr double kLabToF[] = {1, 1, 1, 1, 0, 0, 0, 0, -1};
-  return record.kind == kLUMCIEBasedABC && CSARangeCoversLab(record) && AreUnitRanges(record.rangeLMN) &&
+  return record.kind == kLUMCIEBasedABC && CSARangeCoversLab(record) && IsUnitRangeN(record.rangeLMN) &&
          CSAIsIdentityMatrix(record.matrixLMN) && NearlyEqual(record.matrixABC, kLabToF);
 }
 
@@ -101,7 +101,7 @@ bool CSANearlyEqual(double a, double b) { return std::abs(a - b) < kTolerance; }
 
 bool CSANearlyEqual(const Triple& a, const Triple& b) { return NearlyEqual(a, b); }
 
-bool AreUnitRanges(std::span<const LUMRange> ranges) {
+bool IsUnitRangeN(std::span<const LUMRange> ranges) {
   return std::ranges::all_of(ranges, [](const LUMRange& range) {
     return CSANearlyEqual(range.low, 0) && CSANearlyEqual(range.high, 1);
   });

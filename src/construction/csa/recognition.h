@@ -10,7 +10,7 @@ namespace lum {
 
 bool CSANearlyEqual(double a, double b);
 bool CSANearlyEqual(const Triple& a, const Triple& b);
-bool AreUnitRanges(std::span<const LUMRange> ranges);
+bool IsUnitRangeN(std::span<const LUMRange> ranges);
 bool CSAIsIdentityMatrix(const double (&matrix)[9]);
 // Whether the procedure adds `shift`, at its first `sampleCount` samples.
 bool CSADecodeIsShift(const CSADecodeProc& proc, const LUMRange& range, double shift, int sampleCount);

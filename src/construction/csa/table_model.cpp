@@ -11,8 +11,8 @@ namespace {
 
 bool HasPlainTable(const CSARecord& record) {
   const uint32_t inputs = CSAInputCount(record);
-  return HasTable(record) && AreUnitRanges({record.rangeDEFG, inputs}) &&
-         AreUnitRanges({record.rangeHIJK, inputs}) && AreUnitRanges(record.rangeABC) &&
+  return HasTable(record) && IsUnitRangeN({record.rangeDEFG, inputs}) &&
+         IsUnitRangeN({record.rangeHIJK, inputs}) && IsUnitRangeN(record.rangeABC) &&
          std::all_of(record.tableSize, record.tableSize + inputs,
                      [&](uint32_t size) { return size == record.tableSize[0]; });
 }

@@ -101,7 +101,8 @@ template <class Params>
 Fit<Params> FitOnce(LUMProfile& profile, Fit<Params> (*fit)(DecomposedPipeline&, LUMProfile&)) {
   CalibratedParamsCache& cache = profile.CalibratedParams();
   if (!std::holds_alternative<Fit<Params>>(cache)) {
-    DecomposedPipeline pipeline = ReadPipeline(profile, kLUMRelativeColorimetric);
+    DecomposedPipeline pipeline =
+        DecomposeProfile(profile, Direction::kDeviceToPCS, kLUMRelativeColorimetric);
     cache = fit(pipeline, profile);
   }
   return std::get<Fit<Params>>(cache);
@@ -121,7 +122,7 @@ Fit<CalGrayParams> ComputeCalGrayParams(LUMProfile& profile) {
 
 Fit<CalBlackParams> ComputeCalBlackParams(LUMProfile& profile, const LUMCurveTable& curve) {
   Require(profile.ColorSpace() == "GRAY"_code, "bPro"_code);
-  DecomposedPipeline pipeline = ReadPipeline(profile, kLUMRelativeColorimetric);
+  DecomposedPipeline pipeline = DecomposeProfile(profile, Direction::kDeviceToPCS, kLUMRelativeColorimetric);
   return FitCalBlack(pipeline, profile, curve);
 }
 

@@ -1,25 +1,6 @@
 #include "construction/derived/pipeline_sampling.h"
 
-#include "engine/profile_steps.h"
-#include "engine/simplify.h"
-#include "engine/steps/pcs_steps.h"
-#include "profiles/profile.h"
-
 namespace lum {
-
-DecomposedPipeline ReadPipeline(LUMProfile& profile, int32_t intent, Direction direction) {
-  LUMGlobals& root = profile.Root();
-  auto [steps, pcs, white] = BuildProfileSteps(profile, direction, intent);
-  Code input = profile.ColorSpace();
-  Code output = pcs;
-  if (direction == Direction::kPCSToDevice) std::swap(input, output);
-
-  if (input == "GRAY"_code && profile.IsInvertedGrayCached({})) {
-    steps.Prepend(MakeComplementCurve(root, 0, /*hybrid=*/false));
-  }
-  SimplifySteps(root, steps, input, output, /*keepGray=*/false);
-  return {root, input, output, white, std::move(steps)};
-}
 
 ColorRamp SampleChannel(DecomposedPipeline& pipeline, uint32_t channel) {
   ColorRamp colors;

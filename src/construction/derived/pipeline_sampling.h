@@ -6,14 +6,8 @@
 #include <optional>
 
 #include "engine/decomposed_pipeline.h"
-#include "engine/transform_tag.h"
 
 namespace lum {
-
-// A gray profile that is stored upside down is turned, so that 0 is black. "gen " for a pipeline that does
-// not fit the slots.
-DecomposedPipeline ReadPipeline(LUMProfile& profile, int32_t intent,
-                                Direction direction = Direction::kDeviceToPCS);
 
 // At the device values i / 255.
 constexpr size_t kRampSamples = 256;

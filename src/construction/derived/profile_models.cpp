@@ -70,7 +70,7 @@ template <class FitModel>
 auto ReadModel(LUMProfile& profile, int32_t intent, Direction direction, FitModel fit) {
   std::optional<std::invoke_result_t<FitModel, DecomposedPipeline&>> model;
   const bool fitted = Attempt([&] {
-    DecomposedPipeline pipeline = ReadPipeline(profile, intent, direction);
+    DecomposedPipeline pipeline = DecomposeProfile(profile, direction, intent);
     model = fit(pipeline);
   });
   return fitted ? std::move(model) : std::nullopt;
@@ -94,10 +94,8 @@ std::optional<RGBCurvesModel> ReadRGBMatrixShaperModel(LUMProfile& profile, int3
 }
 
 std::optional<LutModel> ReadV2LutModel(LUMProfile& profile, int32_t intent, Direction direction) {
-  const bool hasV4Black =
-      profile.MajorVersion() > 2 && (intent == kLUMPerceptual || intent == kLUMSaturation);
   return ReadModel(profile, intent, direction, [&](DecomposedPipeline& pipeline) {
-    return EncodeV2LutTag(pipeline, direction, hasV4Black);
+    return EncodeV2LutTag(pipeline, direction, HasPerceptualBlack(profile, intent));
   });
 }
 
