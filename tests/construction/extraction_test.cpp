@@ -25,14 +25,13 @@ OwnedProfile Made(Procedure make, const Params& params) {
   return profile;
 }
 
+const LUMCalRGBParams kUnevenRGB = {
+    {1.75, 2.25, 2}, {0.4124, 0.2126, 0.0193}, {0.3576, 0.7152, 0.1192}, {0.1805, 0.0722, 0.9505}, kD65};
+
 TEST_F(Extraction, RGBReturnsWhatWentIn) {
-  for (const LUMXYZ& black : {LUMXYZ{}, LUMXYZ{0.02, 0.015, 0.04}}) {
-    const LUMCalRGBParams given = {{1.75, 2.25, 2},
-                                   {0.4124, 0.2126, 0.0193},
-                                   {0.3576, 0.7152, 0.1192},
-                                   {0.1805, 0.0722, 0.9505},
-                                   kD65,
-                                   black};
+  for (const double black : {0.0, 0.02}) {
+    LUMCalRGBParams given = kUnevenRGB;
+    given.black = {black * kD65.x, black, black * kD65.z};
     const OwnedProfile profile = Made(lum.MakeCalRGB, given);
     for (const char* call : {"computed", "kept"}) {
       LUMCalRGBParams found{};
@@ -48,6 +47,20 @@ TEST_F(Extraction, RGBReturnsWhatWentIn) {
     EXPECT_NEAR(simple.gamma, 2.25, 0.001);
     EXPECT_EQ(exact, 0u);
   }
+}
+
+TEST_F(Extraction, ATintedBlackMovesThePrimaries) {
+  // With a black of this much red alone, X is scaled by 1 / (1 - kLevel) and red by 1 - kLevel.
+  constexpr double kLevel = 0.05;
+  LUMCalRGBParams given = kUnevenRGB;
+  given.black = {kLevel * given.red.x, kLevel * given.red.y, kLevel * given.red.z};
+  LUMCalRGBParams expected = given;
+  for (double* x : {&expected.green.x, &expected.blue.x}) *x /= 1 - kLevel;
+  for (double* ofRed : {&expected.red.y, &expected.red.z}) *ofRed *= 1 - kLevel;
+
+  LUMCalRGBParams found{};
+  ASSERT_OK(lum.ExtractCalRGB(Made(lum.MakeCalRGB, given), &found, nullptr));
+  EXPECT_TRUE(IsNear(NumbersOf(found), NumbersOf(expected), 0.001));
 }
 
 TEST_F(Extraction, SimpleRGBAndGrayReturnWhatWentIn) {
@@ -116,14 +129,21 @@ TEST_F(Extraction, LabReturnsItsRanges) {
 
 TEST_F(Extraction, SaysWhetherAFitToAnotherProgramsProfileIsExact) {
   REQUIRE_SAMPLE_PROFILES();
+  // An inexact gamma is the mean of log y / log x where y > x/8, worked out here for the curves of BT.709 and
+  // of L*, and for the "gTRC" that the table's maker gives as an approximation to it.
   const struct {
     const char* file;
     double gamma;
     bool exact;
+    double tolerance = 1.0 / 512;  // what a "curv" tag can hold of a gamma
   } cases[] = {
-      {"srgb-v2.icc", 2.2, false},     {"srgb-v4.icc", 2.2, false},      {"wide-rgb-v4.icc", 1.8, true},
-      {"rec709-v4.icc", 1.9, false},   {"table-rgb-v2.icc", 2.2, false}, {"gray-xyz-v2.icc", 1, true},
-      {"gray-lab-v2.icc", 2.4, false},
+      {"srgb-v2.icc", 2.2, false},
+      {"srgb-v4.icc", 2.2, false},
+      {"wide-rgb-v4.icc", 1.8, true},
+      {"rec709-v4.icc", 1.8847, false},
+      {"gray-xyz-v2.icc", 1, true},
+      {"gray-lab-v2.icc", 2.4327, false},
+      {"table-rgb-v2.icc", 2.2106, false, 0.05},  // 1 in L* at mid-gray, as near as the two agree
   };
   for (const auto& c : cases) {
     const OwnedProfile profile = SampleProfile(c.file);
@@ -132,7 +152,7 @@ TEST_F(Extraction, SaysWhetherAFitToAnotherProgramsProfileIsExact) {
     uint32_t exact = 2;
     const bool isGray = lum.ExtractCalRGB(profile, &rgb, &exact) == "bPro"_code;
     EXPECT_CODE(lum.ExtractCalGray(profile, &gray, &exact), isGray ? "0" : "bPro") << c.file;
-    EXPECT_NEAR(isGray ? gray.gamma : rgb.gamma[1], c.gamma, c.exact ? 0.002 : 0.1) << c.file;
+    EXPECT_NEAR(isGray ? gray.gamma : rgb.gamma[1], c.gamma, c.tolerance) << c.file;
     EXPECT_EQ(exact, c.exact) << c.file;
   }
 

@@ -38,7 +38,7 @@ std::optional<Triple> SeparateBlack(Matrix3x4& primaries, const Triple& black) {
 
   const Triple levels = inverse.Apply(black);
   primaries =
-      Matrix3x4::Multiply(aboveBlack, Matrix3x4::Diagonal({1 + levels[0], 1 + levels[1], 1 + levels[2]}));
+      Matrix3x4::Multiply(Matrix3x4::Diagonal({1 + levels[0], 1 + levels[1], 1 + levels[2]}), aboveBlack);
   return levels;
 }
 
