@@ -168,6 +168,12 @@ TEST_F(CSAProfiles, LabBecomesAnIdentityThatKeepsItsRanges) {
   ASSERT_OK(Make(Lab({-30, 40})));
   EXPECT_EQ(Outline(profile), "scnrLab Lab  cprt wtpt A2B0 desc");
   EXPECT_TRUE(IsNear(ToLab(profile, {40, 100, -90}), {40, 40, -30}, 0.05));
+
+  LUMCSARecord dark = Lab({-30, 40});
+  dark.rangeABC[0].high = 60;
+  dark.decodeABC[0] = Sampled({0, 60}, [](double l) { return (l + 16) / 116; });
+  ASSERT_OK(Make(dark));
+  EXPECT_TRUE(IsNear(ToLab(profile, {90, 0, 0}), {60, 0, 0}, 0.05));
 }
 
 TEST_F(CSAProfiles, YCbCrIsSampled) {

@@ -9,6 +9,7 @@
 #include "construction/procedures.h"
 #include "frame/crc32.h"
 #include "profiles/tags/curve_tags.h"
+#include "profiles/tags/number_encoding.h"
 #include "profiles/tags/text_tags.h"
 #include "profiles/tags/transform_tag.h"
 #include "profiles/tags/value_tags.h"
@@ -42,6 +43,16 @@ class CSASource final : public GridSource {
   const CSARecord& record_;
   Matrix3x4 adaptation_;
 };
+
+constexpr uint32_t kByteValues = 256;
+
+// Every byte, held within the limits.
+std::array<uint8_t, kByteValues> ClampTable(double low, double high) {
+  std::array<uint8_t, kByteValues> table;
+  for (uint32_t value = 0; value < kByteValues; ++value)
+    table[value] = static_cast<uint8_t>(RoundHalfAway(LimitTo(value, low, high)));
+  return table;
+}
 
 // Each of the forms answers a writer that lacks only the description.
 class CSAProfileBuilder {
@@ -106,10 +117,10 @@ class CSAProfileBuilder {
 
   ProfileWriter ClippedLabForm() const {
     const auto [l, a, b] = CSALabRanges(record_);
-    const GridSource::Point low = EncodeLab({l.low, a.low, b.low}, 1);
-    const GridSource::Point high = EncodeLab({l.high, a.high, b.high}, 1);
+    const std::array limits = {ClampTable(l.low * 2.55, l.high * 2.55), ClampTable(a.low + 128, a.high + 128),
+                               ClampTable(b.low + 128, b.high + 128)};
     CTransformTag table({"A2B0"_code}, {.precision = 1});
-    for (uint32_t i = 0; i < 3; ++i) table.SetChannelRange(i, low[i], high[i]);
+    for (uint32_t i = 0; i < 3; ++i) table.SetInputCurve(i, {1, kByteValues, limits[i].data()});
 
     ProfileWriter writer = Begin("scnr"_code, "Lab "_code, "Lab "_code);
     writer.AddTag(table);

@@ -31,6 +31,10 @@ Triple CSALabToXYZ(const Triple& lab, const LUMXYZ& white) {
           white.z * LStarToY(std::max(0.0, l - 116.0 / 200 * b))};
 }
 
+Triple EvaluateCSALab(const CSARecord& record, const CSAInput& fractions) {
+  return XYZToScaledLab(EvaluateCSANormalized(record, fractions), ToTriple(record.whitePoint));
+}
+
 // Where a kind of device has its colours, as fractions of the input ranges.
 struct Landmarks {
   CSAInput cyan, magenta, yellow, red, green, blue, neutral, darkest;
@@ -48,7 +52,7 @@ bool CSAHueOrderingCheck(const CSARecord& record, const Landmarks& landmarks) {
     double l, a, b;
   };
   const auto at = [&](const CSAInput& input) {
-    const Triple lab = XYZToScaledLab(EvaluateCSANormalized(record, input), ToTriple(record.whitePoint));
+    const Triple lab = EvaluateCSALab(record, input);
     return Lab{lab[0], lab[1], lab[2]};
   };
   const Lab cyan = at(landmarks.cyan);
@@ -59,6 +63,8 @@ bool CSAHueOrderingCheck(const CSARecord& record, const Landmarks& landmarks) {
          red.a + red.b > 0 && at(landmarks.green).a < 0 && blue.b < 0 && at(landmarks.darkest).l <= blue.l &&
          std::abs(neutral.a) < 20 && std::abs(neutral.b) < 20;
 }
+
+bool IsPlausibleYCbCrCSA(const CSARecord& record) { return CSAHueOrderingCheck(record, kYCbCrLandmarks); }
 
 // Each input feeds one of X, Y and Z, in proportion.
 bool IsXYZCSA(const CSARecord& record) {
@@ -132,7 +138,7 @@ Code CSADataSpace(const CSARecord& record) {
   if (inputs == 4) return CSAHueOrderingCheck(record, kCMYKLandmarks) ? "CMYK"_code : "4CLR"_code;
   if (IsXYZCSA(record)) return "XYZ "_code;
   if (CSAHueOrderingCheck(record, kRGBLandmarks)) return "RGB "_code;
-  return CSAHueOrderingCheck(record, kYCbCrLandmarks) ? "YCbr"_code : "3CLR"_code;
+  return IsPlausibleYCbCrCSA(record) ? "YCbr"_code : "3CLR"_code;
 }
 
 std::array<LUMRange, 3> CSALabRanges(const CSARecord& record) {
@@ -173,7 +179,7 @@ bool CSADecodesToLab(const CSARecord& record) {
 Triple CSABrightestColor(const CSARecord& record) {
   const uint32_t inputs = CSAInputCount(record);
   if (IsLabCSA(record)) return EvaluateCSA(record, {100, 0, 0});
-  if (inputs == 3 && CSAHueOrderingCheck(record, kYCbCrLandmarks)) {
+  if (inputs == 3 && IsPlausibleYCbCrCSA(record)) {
     return EvaluateCSANormalized(record, {1, 128.0 / 255, 128.0 / 255});
   }
 

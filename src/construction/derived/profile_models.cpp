@@ -12,9 +12,12 @@ namespace {
 // A gamma where one is exact, else the samples.
 ModelTable EncodeTones(LUMGlobals& root, const ToneRamp& tones) {
   const auto [gamma, exact] = DecomposedPipeline::FitGamma(tones);
-  if (exact) return ModelTable(1, ToTableEntry(gamma * 256), root);
-  ModelTable table(tones.size(), root);
-  std::ranges::transform(tones, table.begin(), [](double tone) { return ToTableEntry(tone * 65535); });
+  ModelTable table(exact ? 1 : tones.size(), root);
+  if (exact) {
+    table[0] = ToTableEntry(gamma * 256);
+  } else {
+    std::ranges::transform(tones, table.begin(), [](double tone) { return ToTableEntry(tone * 65535); });
+  }
   return table;
 }
 

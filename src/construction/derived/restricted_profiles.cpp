@@ -46,13 +46,17 @@ Model Modelled(std::optional<Model> model) {
   return *std::move(model);
 }
 
-ProfileWriter BeginCopy(const LUMProfile& source, Code profileClass, Code pcs) {
-  LUMProfileHeader header = source.Header();
+void SanitizeDerivedHeader(LUMProfileHeader& header) {
   header.version = std::min(header.version, kLatestVersion2);
-  header.profileClass = profileClass;
-  header.pcs = pcs;
   std::ranges::fill(header.id, 0);
   std::ranges::fill(header.reserved, 0);
+}
+
+ProfileWriter BeginCopy(const LUMProfile& source, Code profileClass, Code pcs) {
+  LUMProfileHeader header = source.Header();
+  SanitizeDerivedHeader(header);
+  header.profileClass = profileClass;
+  header.pcs = pcs;
   return {source.Root(), header};
 }
 
