@@ -1,4 +1,5 @@
 #include <cmath>
+#include <sstream>
 
 #include "postscript/interpreter.h"
 #include "support/lut_tags.h"
@@ -35,6 +36,18 @@ std::string Text(ExtractProc extract, LUMProfile* profile, int32_t intent = kLUM
   std::string text(size, '\0');
   EXPECT_OK(extract(profile, intent, text.data(), nullptr, size));
   return text;
+}
+
+// From the first `start` up to the next `end`, or to the end of the text.
+std::string Excerpt(const std::string& text, const std::string& start, const std::string& end = "%%EOF") {
+  const size_t first = std::min(text.find(start), text.size());
+  return text.substr(first, text.find(end, first) - first);
+}
+
+std::string Repeated(const std::string& text, int count) {
+  std::string result;
+  while (count-- > 0) result += text;
+  return result;
 }
 
 IccProfile With(IccProfile profile, Code pcs, uint32_t majorVersion = 2) {
@@ -78,6 +91,7 @@ class PostScript : public LibraryTest {
  protected:
   // A table holds bytes: half a step of L* is 0.005 in XYZ, and one of a* or b* up to 0.007.
   static constexpr double kTableTolerance = 0.012;
+  // A curve has 256 chords. At the darkest colour here, one of them misses a gamma of 1/2.2 by up to 0.0012.
   static constexpr double kCurveTolerance = 0.002;
 
   // Both only note what to expect, so that one run of the interpreter serves a whole test.
@@ -159,6 +173,7 @@ TEST_F(PostScript, RealProfilesGiveTheEnginesColours) {
 }
 
 TEST_F(PostScript, PaintedPatchesHaveTheEnginesColours) {
+  // A byte for each of three roundings: in the array's table, in the interpreter's own, and on the page.
   constexpr double kTolerance = 3.0 / 255;
   const Bytes pageProfile = MatrixProfile().Build();
   for (const IccProfile& source : {MatrixProfile(GammaTag(1.8)), TableRGBProfile(17), PressProfile()}) {
@@ -173,13 +188,14 @@ TEST_F(PostScript, PaintedPatchesHaveTheEnginesColours) {
 
 TEST_F(PostScript, PerceptualBlackOfVersion4BecomesZero) {
   constexpr double kBlack = 0.00347;
+  constexpr double kTolerance = kBlack / 3;  // so that a black left where it was shows
   for (const IccProfile& source : {StagedRGBProfile("XYZ "_code), With(PressProfile(), "Lab "_code, 4)}) {
     const OwnedProfile profile = OpenProfile(source.Build());
     const std::vector<Color> dark = {DeviceColors(source.space).back()};
     Color xyz = LabToXYZ(ConvertColor(Link(profile, lab_), dark[0]));
     for (int i = 0; i < 3; ++i) xyz[i] = (xyz[i] - kBlack * kD50[i]) / (1 - kBlack);
     Expect(CodeText(source.space), ColorSpaceProgram(Text(lum.ExtractCSA, profile, kLUMPerceptual), dark),
-           {xyz}, 0.001);
+           {xyz}, kTolerance);
   }
   RunPrograms();
 }
@@ -218,6 +234,128 @@ dup /MatrixLMN [1.9999694824 0 0 0 1.9999694824 0 0 0 1.9999694824] put
 dup /BlackPoint [0 0 0] put
 dup /WhitePoint [0.9642028809 1 0.8249053955] put]
 )");
+}
+
+TEST_F(PostScript, LabReadsExactlySo) {
+  const auto decode = [](const std::string& shift, const std::string& white) {
+    return "{" + shift + "100 mul 0.625 div\ndup 8 le {27 24389 div mul}\n" +
+           "{16 add 116 div dup dup mul mul} ifelse\n" + white + " mul} bind\n";
+  };
+  const std::string array = Text(lum.ExtractCSA, lab_);
+  EXPECT_EQ(Excerpt(array, "dup /RangeABC", "{0 0.00391"),
+            R"(dup /RangeABC [0 100 -128 128 -128 128] put
+dup /DecodeABC [
+{0.01 mul} bind
+{128 add 0.00390625 mul
+)");
+  EXPECT_EQ(Excerpt(array, "dup /MatrixABC", "dup /MatrixLMN"), R"(dup /MatrixABC [
+0.625 0.625 0.625
+0.3712 0 0
+0 0 -0.928
+] put
+dup /RangeLMN [0 1.1856 0 1 -0.464 1] put
+dup /DecodeLMN [
+)" + decode("-0.1856 add ", "0.4821087968") + decode("", "0.5000076295") +
+                                                                    decode("0.464 add ", "0.4124513619") +
+                                                                    "] put\n");
+
+  const auto encode = [](const std::string& white, const std::string& shift) {
+    return "{" + white + " div\ndup 216 24389 div le {24389 2700 div mul}\n" +
+           "{1 3 div exp 116 mul 16 sub 100 div} ifelse\n0.625 mul" + shift + "} bind\n";
+  };
+  const std::string dictionary = Text(lum.ExtractCRD, lab_);
+  EXPECT_TRUE(dictionary.starts_with("20 dict\ndup /ColorRenderingType 1 put\ndup /CreationDate ("));
+  EXPECT_EQ(Excerpt(dictionary, "dup /MatrixLMN", "{{0 0.00391"),
+            R"(dup /MatrixLMN [0.5000076295 0 0 0 0.5000076295 0 0 0 0.5000076295] put
+dup /RangeLMN [0 1.1856 0 1 -0.464 1] put
+dup /EncodeLMN [
+)" + encode("0.4821087968", " 0.1856 add") +
+                encode("0.5000076295", "") + encode("0.4124513619", " -0.464 add") + R"(] put
+dup /MatrixABC [
+0 2.6939655172 0
+1.6 -2.6939655172 1.0775862069
+0 0 -1.0775862069
+] put
+dup /EncodeABC [
+{0 pop} bind
+)");
+  EXPECT_EQ(Excerpt(dictionary, "dup /BlackPoint", "{4 -1 roll 4"), R"(dup /BlackPoint [0 0 0] put
+dup /WhitePoint [0.9642028809 1 0.8248901367] put
+dup /MatrixPQR [
+0.8951 -0.7502 0.0389
+0.2664 1.7135 -0.0685
+-0.1614 0.0367 1.0296
+] put
+dup /RangePQR [-0.3227950745 2.3229645538 -1.5003771057 3.5003465881 -0.1369979095 2.136967392] put
+dup /TransformPQR [
+{4 -1 roll 3 get dup 3 1 roll sub 5 -1 roll 3 get 3 -1 roll sub div
+3 -1 roll 3 get 3 -1 roll 3 get dup 4 1 roll sub mul add} bind
+)");
+}
+
+TEST_F(PostScript, TablesReadExactlySo) {
+  const Grid toXYZ = {4, 3, 2, [](const Color& ink) -> Color { return {ink[0], ink[1] / 2, ink[3]}; }};
+  const Grid toInks = {3, 4, 4, [](const Color&) -> Color { return {1, 0.5, 0, 0.2}; }};
+  const OwnedProfile press = OpenProfile(With(PressProfile(), "XYZ "_code)
+                                             .Set("A2B0"_code, Lut16Tag(toXYZ))
+                                             .Set("B2A0"_code, Lut16Tag(toInks))
+                                             .Build());
+
+  const std::string array = Text(lum.ExtractCSA, press);
+  EXPECT_TRUE(array.starts_with(R"(/CIEBasedDEFG /ColorSpaceFamily resourcestatus
+{pop pop false} {true} ifelse
+{[/DeviceCMYK]}
+{[/CIEBasedDEFG 20 dict
+dup /CreationDate )"));
+  EXPECT_EQ(Excerpt(array, "dup /Table", "dup /MatrixLMN"), R"(dup /Table [2 2 2 2 [
+[<0000000000FF0000000000FF>
+<0080000080FF0080000080FF>
+][<FF0000FF00FFFF0000FF00FF>
+<FF8000FF80FFFF8000FF80FF>
+]]] put
+)");
+  EXPECT_TRUE(array.ends_with("] put]\n} ifelse\n"));
+
+  const std::string slice = "<" + Repeated("FF800033", 9) + "\n" + Repeated("FF800033", 7) + ">\n";
+  EXPECT_EQ(
+      Excerpt(Text(lum.ExtractCRD, press), "dup /RenderTable", "dup /BlackPoint"),
+      "dup /RenderTable [4 4 4 [\n" + Repeated(slice, 4) + "] 4\n" + Repeated("{} bind\n", 4) + "] put\n");
+}
+
+TEST_F(PostScript, CurvesReadExactlySo) {
+  const std::string curves = Excerpt(Text(lum.ExtractCSA, OpenProfile(MatrixProfile(GammaTag(2)).Build())),
+                                     "dup /DecodeABC", "dup /MatrixABC");
+  // The squares of 0/256 to 256/256, in lines of ten.
+  EXPECT_TRUE(curves.starts_with("dup /DecodeABC [\n{{0 ")) << curves;
+  EXPECT_EQ(std::ranges::count(curves, '\n'), 1 + 26 + 7 + 4);
+  EXPECT_EQ(Excerpt(curves, "\n0.95367"), R"(
+0.95367 0.96132 0.96899 0.9767 0.98444 0.9922 1}
+dup 3 -1 roll 0 1 3 copy 3 -1 roll exch ge
+{pop pop pop pop pop 256 get}
+{pop 3 copy pop le {pop pop pop pop 0 get}
+{exch dup 4 -1 roll exch sub 3 1 roll sub div 256 mul dup
+floor dup 3 1 roll sub exch cvi dup 1 add 4 -1 roll exch
+get 4 -1 roll 3 -1 roll get dup 4 1 roll sub mul add}
+ifelse} ifelse
+} bind
+dup
+dup
+] put
+)");
+}
+
+TEST_F(PostScript, BlackPointIsTheProfilesUnlessTheIntentIsAbsolute) {
+  const OwnedProfile gray = OpenProfile(GrayProfile(CurveTag({65535 / 10, 65535})).Build());
+  for (const ExtractProc extract : {lum.ExtractCSA, lum.ExtractCRD}) {
+    const std::string key = "/BlackPoint [";
+    std::istringstream numbers(Excerpt(Text(extract, gray), key).substr(key.size()));
+    for (const double white : kD50) {
+      double black = 0;
+      numbers >> black;
+      EXPECT_NEAR(black, white / 10, 2.0 / 32768);  // a step of 16-bit XYZ, and one of L*
+    }
+    EXPECT_EQ(Excerpt(Text(extract, gray, kLUMAbsoluteColorimetric), key, "]"), key + "0 0 0");
+  }
 }
 
 TEST_F(PostScript, HostileHeadersStayInsideTheirStrings) {
