@@ -8,6 +8,11 @@
 namespace lum::test {
 namespace {
 
+// The limits are in delta E. The darkest test colours have a Y of about 0.012, where one step of 16-bit XYZ
+// is 0.1 in a* and 116/500 of that in L*.
+constexpr double kRounding = 0.1;
+constexpr double kGrayRounding = kRounding * 116 / 500;
+
 IccProfile InVersion4(IccProfile profile) {
   profile.version = 0x04300000;
   return profile;
@@ -64,43 +69,82 @@ class Restriction : public LibraryTest {
 
 TEST_F(Restriction, Version2CopiesGiveTheColorsOfTheirOriginals) {
   REQUIRE_SAMPLE_PROFILES();
-  // The limits are in delta E. A perceptual table also moves the black to 0, which bends the darkest cell of
-  // its grid; and 256 entries are few for an input table over linear XYZ.
+  // An input table over linear XYZ has chords 2/255 long. The second, which holds the darkest test colours,
+  // misses a cube root by up to h^2 f''/8 = 0.0053, and a* is 500 times that.
+  constexpr double kChords = 2.7;
+  const OwnedProfile xyz = BuiltInProfile("pXYZ"_code);
   const struct {
     const char* file;
     size_t channels;
-    double asSource, asPerceptualSource, asDestination;
+    double asSource = kRounding, asDestination = kRounding;
   } cases[] = {
-      {"srgb-v4.icc", 3, 0.05, 3, 0.05},        {"rec709-v4.icc", 3, 0.05, 1.5, 0.05},
-      {"wide-rgb-v4.icc", 3, 0.05, 7, 0.05},    {"swapped-rgb-v4.icc", 3, 0.05, 3, 0.05},
-      {"news-cmyk-v4.icc", 4, 0.05, 0.05, 0.2}, {"press-cmyk-v2.icc", 4, 0.05, 1.5, 1.5},
-      {"table-rgb-v2.icc", 3, 0.1, 0.5, 2.5},   {"gray-xyz-v2.icc", 1, 0.01, 0, 0.01},
-      {"gray-lab-v2.icc", 1, 0.01, 0, 0.01},
+      {"srgb-v4.icc", 3},
+      {"rec709-v4.icc", 3},
+      {"wide-rgb-v4.icc", 3},
+      {"swapped-rgb-v4.icc", 3},
+      {"news-cmyk-v4.icc", 4},
+      {"press-cmyk-v2.icc", 4},
+      {"table-rgb-v2.icc", 3, kRounding, kChords},
+      {"gray-xyz-v2.icc", 1, kGrayRounding, kGrayRounding},
+      {"gray-lab-v2.icc", 1, kGrayRounding, kGrayRounding},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     // Those of version 2 are relabelled, or they would not be copied.
     const OwnedProfile original = OpenProfile(Patched(BytesOf(SampleProfile(c.file)), 8, 0x04000000));
     const OwnedProfile copy = Copy(lum.RestrictV2Profile, original);
-    for (const int32_t intent : {kLUMRelativeColorimetric, kLUMPerceptual}) {
-      // A gray copy has only the one curve.
-      if (c.channels == 1 && intent == kLUMPerceptual) continue;
-      const double limit = intent == kLUMPerceptual ? c.asPerceptualSource : c.asSource;
-      EXPECT_LT(ErrorAsSource(original, copy, c.channels, intent), limit) << c.file << intent;
-      EXPECT_LT(ErrorAsDestination(original, copy, c.channels, intent), c.asDestination) << c.file << intent;
-    }
+    EXPECT_LT(ErrorAsSource(original, copy, c.channels, kLUMRelativeColorimetric), c.asSource);
+    EXPECT_LT(ErrorAsDestination(original, copy, c.channels, kLUMRelativeColorimetric), c.asDestination);
+    if (c.channels == 1) continue;  // a gray copy has only the one curve
+
+    // A perceptual table also moves the reference black to 0. Between its nodes a grid may miss a part of
+    // that move, but no more than all of it: where a node is clipped at 0, and in Lab, where the move is not
+    // linear.
+    constexpr double kReferenceBlack = 0.00347;
+    const std::vector<Color> colors = DeviceColors(c.channels);
+    const std::vector<Color> wanted = ConvertColors(Link(original, xyz, kLUMPerceptual), colors);
+    const std::vector<Color> found = ConvertColors(Link(copy, xyz, kLUMPerceptual), colors);
+    for (size_t i = 0; i < colors.size(); ++i) EXPECT_TRUE(IsNear(found[i], wanted[i], kReferenceBlack));
+
+    const double move = LargestDeltaE(ConvertColors(Link(original, lab, kLUMPerceptual), colors),
+                                      ConvertColors(Link(original, lab), colors));
+    EXPECT_LT(ErrorAsDestination(original, copy, c.channels, kLUMPerceptual),
+              c.channels == 4 ? move : c.asDestination);
+  }
+}
+
+TEST_F(Restriction, PerceptualTablesMoveTheBlackWhereTheGridCanShowIt) {
+  // Beyond the darkest cell of a grid in XYZ, and on a node of one in Lab.
+  const std::pair<IccProfile, Color> cases[] = {{MatrixProfile(), {0.3, 0.35, 0.4}},
+                                                {PressProfile(), {0.2, 0, 0.4, 0.8}}};
+  for (const auto& [source, color] : cases) {
+    const OwnedProfile original = OpenProfile(InVersion4(source).Build());
+    const Color moved = ConvertColor(Link(original, lab, kLUMPerceptual), color);
+    const OwnedProfile copy = Copy(lum.RestrictV2Profile, original);
+    EXPECT_LT(DeltaE(ConvertColor(Link(copy, lab, kLUMPerceptual), color), moved), kRounding);
+    EXPECT_GT(DeltaE(ConvertColor(Link(copy, lab), color), moved), kRounding);
   }
 }
 
 TEST_F(Restriction, JPEG2000CopiesGiveTheColorsOfTheirOriginals) {
   REQUIRE_SAMPLE_PROFILES();
+  // A matrix can only approximate a table, but should do so as well as the one that its maker put beside it.
+  const OwnedProfile table = SampleProfile("table-rgb-v2.icc");
+  IccProfile makersMatrix;
+  for (const Code tag : {"rXYZ"_code, "gXYZ"_code, "bXYZ"_code, "rTRC"_code, "gTRC"_code, "bTRC"_code})
+    makersMatrix.Set(tag, TagBytes(BytesOf(table), tag));
+  const double makersError =
+      ErrorAsSource(table, OpenProfile(makersMatrix.Build()), 3, kLUMRelativeColorimetric);
+
   const struct {
     const char* file;
     size_t channels;
     double deltaE;
   } cases[] = {
-      {"srgb-v2.icc", 3, 0.05},     {"srgb-v4.icc", 3, 0.05},     {"rec709-v4.icc", 3, 0.05},
-      {"wide-rgb-v4.icc", 3, 0.05}, {"gray-xyz-v2.icc", 1, 0.01}, {"gray-lab-v2.icc", 1, 0.01},
-      {"table-rgb-v2.icc", 3, 2},  // a matrix can only approximate its table
+      {"srgb-v2.icc", 3, kRounding},         {"srgb-v4.icc", 3, kRounding},
+      {"rec709-v4.icc", 3, kRounding},       {"wide-rgb-v4.icc", 3, kRounding},
+      {"gray-xyz-v2.icc", 1, kGrayRounding}, {"gray-lab-v2.icc", 1, kGrayRounding},
+      {"table-rgb-v2.icc", 3, makersError},
   };
   for (const auto& c : cases) {
     const OwnedProfile original = SampleProfile(c.file);

@@ -136,6 +136,8 @@ TEST_F(StandardProfiles, FilmIsAGenericPrintingDensityCurve) {
   ASSERT_OK(lum.MakeDPX(profile.Out(), kLUMFilmPrintingDensity));
   EXPECT_EQ(Outline(profile), "scnrRGB XYZ  cprt desc A2B0=A2B2 A2B1 B2A0=B2A2 B2A1 wtpt tech");
   EXPECT_EQ(BytesOf(profile).size(), 38592u);
+  EXPECT_EQ(TagBytes(BytesOf(profile), "cprt"_code),
+            MLUCTag({{"enUS"_code, u"Copyright 2006 Orvel. All rights reserved"}}));
   const struct { double code, light; } points[] = {{95, 0}, {470, 0.1832}, {685, 1}};
   for (const auto& point : points) {
     const Color gray(3, point.code / 1023);

@@ -89,7 +89,8 @@ TEST(GammaFit, SaysWhetherItIsExact) {
       {[](double x) { return std::pow(x, 1.8); }, 1.8, 1e-9, true},
       {[](double x) { return std::max(x * x, x / 32); }, 2, 1e-9, true},
       {[](double x) { return x < 0.04 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); }, 2.2, 0, false},
-      {[](double x) { return (x + x * x * x) / 2; }, 1.7, 0.2, false},
+      // The mean of log y / log x over the 254 inner samples.
+      {[](double x) { return (x + x * x * x) / 2; }, 1.64814, 1e-5, false},
   };
   for (const auto& c : cases) {
     std::vector<double> samples;

@@ -85,7 +85,9 @@ TEST_F(BuiltInProfiles, HaveTheirNamesSizesAndIDs) {
     EXPECT_EQ(IDField(bytes), c.version >= 0x40 ? DigestOf(bytes) : ProfileIdentifier{});
     EXPECT_EQ(DescriptionOf(c.profile.Get()), c.description);
     EXPECT_EQ(CapabilitiesOf(c.profile.Get()), c.capabilities);
-    EXPECT_TRUE(c.profile->Copyright()->ASCII()->starts_with("Copyright "));
+    const std::string copyright(*c.profile->Copyright()->ASCII());
+    EXPECT_TRUE(copyright.starts_with("Copyright ") && copyright.find(" Orvel") != std::string::npos)
+        << copyright;
     EXPECT_TRUE(fingerprints.insert(c.profile->Fingerprint()).second);
   }
   EXPECT_FALSE(ByCode("none"_code));
