@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <utility>
 
 #include "frame/memory.h"
@@ -19,7 +20,8 @@ void StableSort(Vector<T>& items, const Compare& compare) {
       const size_t middle = std::min(start + run, count);
       const size_t end = std::min(middle + run, count);
       for (size_t left = start, right = middle; left < middle || right < end;) {
-        const bool leftFirst = right == end || (left < middle && compare(items[left], items[right]) <= 0);
+        const bool leftFirst =
+            right == end || (left < middle && std::is_lteq(compare(items[left], items[right])));
         merged.push_back(std::move(items[leftFirst ? left++ : right++]));
       }
     }

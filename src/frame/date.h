@@ -15,6 +15,7 @@ struct DateTime {
   uint16_t minute = 0;
   uint16_t second = 0;
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): the check mistakes the 0 with which an ordering is compared.
   auto operator<=>(const DateTime&) const = default;
 };
 
