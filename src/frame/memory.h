@@ -41,6 +41,7 @@ class RootAllocator {
 
   T* allocate(size_t count) {
     static_assert(alignof(T) <= LUMRoot::kPrefixSize);
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the elements may be pointers.
     return static_cast<T*>(root_->Allocate((CheckedSize(count) * sizeof(T)).Or("memF"_code)));
   }
   void deallocate(T* block, size_t /*count*/) { root_->Free(block); }
