@@ -31,7 +31,11 @@ void LUMPooled::BeginUse() {
 
 void LUMPooled::EndUse() {
   Require(IsInUse(), "gen "_code);
-  if (--useCount_ != 0) return;
+  EndUseIfOpen();
+}
+
+void LUMPooled::EndUseIfOpen() noexcept {
+  if (!IsInUse() || --useCount_ != 0) return;
 
   LUMGlobals& root = Root();
   const uint32_t size = ResourceSize();

@@ -72,6 +72,7 @@ class LUMPooled : public LUMRoot {
   void BeginUse();
   // The last one leaves them in the cache, if they fit, or unloads them. "gen " when no use is open.
   void EndUse();
+  void EndUseIfOpen() noexcept;
   bool IsInUse() const { return useCount_ != 0; }
   bool IsLoaded() const { return IsInUse() || lastUse_ != 0; }
 
@@ -160,7 +161,7 @@ class ScopedUse {
   }
   // A host that unloads more often than it loads may have ended this use already.
   ~ScopedUse() {
-    if (object_ && object_->IsInUse()) object_->EndUse();
+    if (object_) object_->EndUseIfOpen();
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "frame/root_object.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "frame/checked_size.h"
@@ -21,7 +22,7 @@ constexpr uintptr_t kPoison = 0xDEADBEEF;
 
 LUMRoot::~LUMRoot() {
   // Volatile, or the store would be dropped as dead.
-  static_cast<LUMGlobals* volatile&>(globals_) = reinterpret_cast<LUMGlobals*>(kPoison);
+  static_cast<LUMGlobals* volatile&>(globals_) = std::bit_cast<LUMGlobals*>(kPoison);
 }
 
 void* LUMRoot::operator new(size_t size, const LUMCallbacks& allocator) {

@@ -39,7 +39,7 @@ LUMResult MakeString(LUMGlobals* root, LUMString** string, const char* ascii, co
     if (ascii) text.SetASCII(ascii);
     if (utf16) {
       UnicodeText units(*root);
-      for (const uint16_t* unit = utf16; *unit != 0; ++unit) units += *unit;
+      for (const uint16_t* unit = utf16; *unit != 0; ++unit) units.push_back(*unit);
       text.AddUnicodeUnlabelled(units);
     }
     return LUMString::FromText(*root, std::move(text));

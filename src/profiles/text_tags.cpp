@@ -184,7 +184,7 @@ class TagBytes {
 
 LUMStringRef MergeDescriptions(LUMGlobals& root, Tag desc, Tag dscm, Code platform) {
   Require(!desc.empty() || !dscm.empty(), "bPro"_code);
-  const LUMStringRef plain = ReadDescriptionString(root, desc.empty() ? dscm : desc, platform);
+  LUMStringRef plain = ReadDescriptionString(root, desc.empty() ? dscm : desc, platform);
   if (TypeOf(desc) != "desc"_code || TypeOf(dscm) != "mluc"_code) return plain;
   LUMStringRef localized;
   const bool readable = Attempt([&] { localized = ReadDescriptionString(root, dscm, platform); });

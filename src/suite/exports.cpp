@@ -8,7 +8,7 @@
 #include "suite/lifecycle.h"
 #include "suite/registration.h"
 
-using lum::operator""_code;
+using namespace lum;
 
 uint32_t LUMGetVersion() { return 0x00020D36; }
 
@@ -20,8 +20,7 @@ uint32_t LUMHasFeature(uint32_t feature) {
 
 uint32_t LUMInitDelayed(KORGetProcAddressProc lookup) {
   try {
-    return lum::KORStartClient(lookup) && lum::RegisterLUMInterface2() &&
-           lum::RegisterBitDepthConverterInterface();
+    return KORStartClient(lookup) && RegisterLUMInterface2() && RegisterBitDepthConverterInterface();
   } catch (...) {
     return 0;
   }
@@ -30,17 +29,16 @@ uint32_t LUMInitDelayed(KORGetProcAddressProc lookup) {
 uint32_t LUMInitialize(KORGetProcAddressProc lookup, LUMGlobals** rootCell) {
   if (!LUMInitDelayed(lookup)) return 0;
   if (rootCell && *rootCell) {
-    lum::gLUMGlobals = *rootCell;
+    gLUMGlobals = *rootCell;
     return 1;
   }
-  const LUMCallbacks callbacks{
-      .version = 2, .allocate = lum::HostMemoryAllocate, .free = lum::HostMemoryFree};
-  if (lum::Initialize(nullptr, &callbacks) != 0) return 0;
-  if (rootCell) *rootCell = lum::gLUMGlobals;
+  const LUMCallbacks callbacks{.version = 2, .allocate = HostMemoryAllocate, .free = HostMemoryFree};
+  if (Initialize(nullptr, &callbacks) != 0) return 0;
+  if (rootCell) *rootCell = gLUMGlobals;
   return 1;
 }
 
 void LUMTerminate() {
-  lum::Terminate(lum::gLUMGlobals);
-  lum::KORTerminateClient();
+  Terminate(gLUMGlobals);
+  KORTerminateClient();
 }
