@@ -13,6 +13,7 @@ static_assert(sizeof(void*) != 4 ||
 // In unsigned arithmetic, because a descriptor is offset before it is known to be valid, and the channels
 // that a bit-packed buffer does not use may hold anything.
 uint8_t* Advanced(uint8_t* pointer, uint64_t bytes) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): pointer arithmetic might be undefined
   return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(pointer) + static_cast<uintptr_t>(bytes));
 }
 

@@ -151,7 +151,7 @@ void StepCurveHybrid(float* tile, uint32_t count, uint32_t stride, const CurveBl
 }
 
 double SampledSegmentAt(std::span<const float> samples, double low, double high, double x) {
-  const double last = static_cast<double>(samples.size() - 1);
+  const auto last = static_cast<double>(samples.size() - 1);
   const double position = last * (std::min(x > low ? x : low, high) - low) / (high - low);
   return position < last ? Interpolate(samples.data(), position) : samples.back();
 }

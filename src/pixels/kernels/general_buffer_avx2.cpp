@@ -100,6 +100,7 @@ void PrefetchNextTile(const Interleaving& layout, uint32_t rows, size_t columns)
                   (rows == 1 ? rowBytes : rows * uintptr_t(layout.rowStride));
   for (; rows; --rows, row += layout.rowStride)
     for (size_t at = 0; at < rowBytes; at += kCacheLine)
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): no pointer may be formed beyond the image
       __builtin_prefetch(reinterpret_cast<const void*>(row + at));
 }
 

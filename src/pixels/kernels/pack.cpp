@@ -13,9 +13,8 @@ template <class Layout, auto kFirstChannel, auto kOtherChannels = kFirstChannel>
 void Pack(void* destination, const float* tile, uint32_t count, uint32_t stride) {
   const DownwardRounding rounding;
   for (uint32_t i = 0; i < count; ++i, tile += stride) {
-    typename Layout::Channels samples;
-    for (uint32_t c = 0; c < Layout::kChannels; ++c)
-      samples[c] = c == 0 ? kFirstChannel(tile[c]) : kOtherChannels(tile[c]);
+    typename Layout::Channels samples{kFirstChannel(tile[0])};
+    for (uint32_t c = 1; c < Layout::kChannels; ++c) samples[c] = kOtherChannels(tile[c]);
     Layout::StoreWhole(destination, i, samples);
   }
 }

@@ -31,7 +31,8 @@ template <class Layout, auto kFirstChannel, auto kOtherChannels = kFirstChannel>
 void Unpack(const void* source, float* tile, uint32_t count, uint32_t stride) {
   const DownwardRounding rounding;
   UnpackPixels<Layout>(source, tile, count, stride, [](auto sample, uint32_t channel) {
-    return channel == 0 ? kFirstChannel(sample) : kOtherChannels(sample);
+    if (channel == 0) return kFirstChannel(sample);
+    return kOtherChannels(sample);
   });
 }
 
