@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "frame/byte_order.h"
 #include "frame/checked_size.h"
@@ -17,6 +18,17 @@ constexpr uint32_t kMaxTags = 4096;
 
 // Fingerprints, which are stored in files, depend on signatures being ordered as signed numbers.
 int32_t SortKey(Code signature) { return static_cast<int32_t>(signature); }
+
+// Entries with the same offset and size are read once, and so count once. Reorders the entries.
+uint64_t DistinctTagBytes(std::span<TagDirectoryEntry> tags) {
+  const auto range = [](const TagDirectoryEntry& tag) { return std::pair(tag.offset, tag.size); };
+  std::ranges::sort(tags, {}, range);
+  uint64_t total = 0;
+  for (size_t i = 0; i < tags.size(); ++i) {
+    if (i == 0 || range(tags[i]) != range(tags[i - 1])) total += tags[i].size;
+  }
+  return total;
+}
 
 // A tag's CRC, and in the same pass its type.
 struct TagDigest {
@@ -46,15 +58,13 @@ void LUMProfile::Parse() {
   const ProfileDataLock tableBytes(*this, kTagTableOffset, tableSize);
   LUMPtrStream table(tableBytes.Bytes());
   tags_.reserve(count);
-  uint64_t tagBytes = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const TagDirectoryEntry tag{table.ReadU32(), table.ReadU32(), table.ReadU32()};
     Require(tag.offset >= kTagTableOffset + tableSize && (CheckedSize(tag.offset) + tag.size).Fits(Size()),
             "bPro"_code);
     tags_.push_back(tag);
-    tagBytes += tag.size;
   }
-  Require(tagBytes <= MaxExpandedSize(Size()), "bPro"_code);
+  Require(DistinctTagBytes(tags_) <= MaxExpandedSize(Size()), "bPro"_code);
   std::ranges::sort(tags_, {}, [](const TagDirectoryEntry& tag) {
     return std::tuple(SortKey(tag.signature), tag.offset, tag.size);
   });

@@ -126,16 +126,18 @@ TEST_P(ProfileOpening, TakesAtMost4096Tags) {
 }
 
 TEST_P(ProfileOpening, LetsTagsOverlapButNotWithoutLimit) {
-  const auto overlapping = [](uint32_t count) {
+  const auto overlapping = [](uint32_t count, uint32_t sizeStep) {
     constexpr uint32_t kBulk = 50'000;
     IccProfile profile;
     for (Code signature = 0; signature < count; ++signature) profile.tags.emplace_back(signature, Bytes());
     Bytes bytes = profile.Set("bulk"_code, Bytes(kBulk)).Build();
-    for (uint32_t tag = 0; tag < count; ++tag) bytes = Patched(std::move(bytes), SizeField(tag), kBulk - tag);
+    for (uint32_t tag = 0; tag < count; ++tag)
+      bytes = Patched(std::move(bytes), SizeField(tag), kBulk - tag * sizeStep);
     return bytes;
   };
-  EXPECT_OK(TryOpen(overlapping(20)));
-  EXPECT_CODE(TryOpen(overlapping(200)), "bPro");
+  EXPECT_OK(TryOpen(overlapping(20, 1)));
+  EXPECT_OK(TryOpen(overlapping(200, 0))) << "one block under many signatures";
+  EXPECT_CODE(TryOpen(overlapping(200, 1)), "bPro");
 }
 
 TEST_P(ProfileOpening, SharesEqualBytesButNotEqualChecksums) {
