@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <functional>
 
 #include "harness.h"
 #include "operations.h"
@@ -92,10 +93,11 @@ class Records {
                            .blackPoint = Near(LUMXYZ{}),
                            .precision = choices_.WordNear(2),
                            .gridPoints = choices_.OneOf({3U, 4U, 9U, 0U, 2U, 65U, ~0U})};
-    switch (choices_.Below(3)) {
+    switch (choices_.Below(4)) {
       case 0: SetPlainStages(record, {kPrimaries[0], kPrimaries[1], kPrimaries[2]}); break;
       case 1: SetPlainStages(record, {LUMXYZ{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}); break;
-      default: SetLabStages(record);
+      case 2: SetLabStages(record); break;
+      default: SetEncodedLabStages(record);
     }
     for (double& element : record.matrixABC) element = Near(element);
     for (double& element : record.matrixLMN) element = Near(element);
@@ -132,12 +134,12 @@ class Records {
   }
 
   // Sets a range and the procedure that samples `function` over it; without a function, mostly the identity.
-  void SetDecode(LUMRange& range, LUMCSADecodeProc& proc, LUMRange usual, double (*function)(double),
-                 double gain = 1) {
+  void SetDecode(LUMRange& range, LUMCSADecodeProc& proc, LUMRange usual,
+                 const std::function<double(double)>& function) {
     range = {Near(usual.low), Near(usual.high)};
     if (!function && !choices_.Flag()) return;
     const double exponent = Near(function ? 1 : 2);
-    gain = Near(gain);
+    const double gain = Near(1);
     std::vector<double>& samples = samples_.emplace_back(kLUMDecodeSampleCount);
     for (size_t i = 0; i < samples.size(); ++i) {
       const double x =
@@ -167,11 +169,26 @@ class Records {
     SetDecode(record.rangeABC[2], record.decodeABC[2], chroma, [](double b) { return b / 200; });
     std::ranges::copy(std::array{1, 1, 1, 1, 0, 0, 0, 0, -1}, record.matrixABC);
     const LUMRange range = choices_.OneOf<LUMRange>({{0, 1}, {-0.25, 1.25}});
+    SetLabToXYZ(record, {range, range, range}, {});
+  }
+
+  // From Lab on 0..1, as a table gives it.
+  void SetEncodedLabStages(LUMCSARecord& record) {
+    for (size_t i = 0; i < 3; ++i) SetDecode(record.rangeABC[i], record.decodeABC[i], {0, 1}, nullptr);
+    constexpr double kL = 100.0 / 116, kA = 256.0 / 500, kB = 256.0 / 200, kBlack = 16.0 / 116;
+    std::ranges::copy(std::array<double, 9>{kL, kL, kL, kA, 0, 0, 0, 0, -kB}, record.matrixABC);
+    SetLabToXYZ(record, {LUMRange{0, kL + kA}, {0, kL}, {-kB, kL}},
+                {kBlack - kA / 2, kBlack, kBlack + kB / 2});
+  }
+
+  void SetLabToXYZ(LUMCSARecord& record, const std::array<LUMRange, 3>& ranges,
+                   const std::array<double, 3>& offsets) {
     for (size_t i = 0; i < 3; ++i) {
-      SetDecode(
-          record.rangeLMN[i], record.decodeLMN[i], range,
-          [](double f) { return f > 6.0 / 29 ? f * f * f : (f - 4.0 / 29) * 108 / 841; },
-          std::array{kD50.x, kD50.y, kD50.z}[i]);
+      SetDecode(record.rangeLMN[i], record.decodeLMN[i], ranges[i], [&](double x) {
+        const double f = x + offsets[i];
+        return std::array{kD50.x, kD50.y, kD50.z}[i] *
+               (f > 6.0 / 29 ? f * f * f : (f - 4.0 / 29) * 108 / 841);
+      });
       record.matrixLMN[4 * i] = 1;
     }
   }
@@ -283,7 +300,7 @@ std::vector<Bytes> Seeds() {
   for (uint8_t builder = 0; builder < kBuilderCount; ++builder) add(Builder{builder});
   for (uint8_t kind = 1; kind < 7; ++kind) add(kTransform, {kind});
   for (uint8_t kind = 0; kind < 4; ++kind) {
-    for (uint8_t stages = 0; stages < 3; ++stages)
+    for (uint8_t stages = 0; stages < 4; ++stages)
       add(kCSA, ByteWriter().Zeros(5).U8(kind).Zeros(8).U8(stages));
   }
   return seeds;

@@ -179,9 +179,15 @@ void ApplyOnce(Choices& choices, LUMTransform* transform, uint32_t maxPixels) {
   }
   Check(source.Blocks() == before, "an unchanged source");
 
+  // Once more in place, where the result fits there.
   if (packed && PackingBytesPerPixel(source.Packing()) == PackingBytesPerPixel(destination.Packing())) {
     lum.ApplyTransform(transform, source.Pixels(), source.Pixels(), rows * columns, source.Packing(),
                        destination.Packing(), options.data());
+  } else if (LUMBufferDescriptor inPlace = *source.Descriptor();
+             !inPlace.packing && output.channels <= inPlace.channelCount) {
+    inPlace.colorSpace = output.space;
+    inPlace.channelCount = output.channels;
+    lum.ApplyGeneral(transform, source.Descriptor(), &inPlace, rows, columns, options.data());
   }
 }
 

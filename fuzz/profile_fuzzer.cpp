@@ -55,6 +55,7 @@ IccProfile WithEveryOptionalTag(IccProfile profile) {
       .Set("dscm"_code, MLUCTag({{"enUS"_code, u"A"}, {"deDE"_code, u"Ä"}}))
       .Set("dmnd"_code, MLUCTag({{"enUS"_code, u"Maker"}}))
       .Set("dmdd"_code, TagOfType("desc"_code).U32(2).ASCII("B").Zeros(11).U8(2).U8(0x80).Zeros(66))
+      .Set("calt"_code, TagOfType("dtim"_code).U16(2002).U16(1).U16(1).Zeros(6))
       .Set("cprt"_code, TextTag("None"))
       .Set("tech"_code, SignatureTag("vidc"_code))
       .Set("ciis"_code, SignatureTag("scoe"_code))
@@ -75,9 +76,10 @@ IccProfile StagedProfile(Code space, Code pcs, const Grid& toPCS, const Grid& fr
 
 IccProfile MultiProcessProfile(Code pcs) {
   const Bytes line = FormulaSegment(0, {1, 1, 0, 0});
-  const Bytes curves = CurveSetElement({SegmentedCurve({0, 1}, {line, SampledSegment({0.2F, 1}), line}),
-                                        SegmentedCurve({1}, {line, FormulaSegment(1, {1, 1, 1, 0, 1})}),
-                                        SegmentedCurve({}, {FormulaSegment(2, {1, 2, 1, 0, -1})})});
+  const Bytes curves = CurveSetElement(
+      {SegmentedCurve({0, 1}, {line, SampledSegment({0.2F, 1}), line}),
+       SegmentedCurve({1}, {line, FormulaSegment(1, {1, 1, 1, 0, 1})}),
+       SegmentedCurve({0}, {FormulaSegment(2, {1, 2, 1, 0, -1}), FormulaSegment(0, {2.2F, 1, 0, 0})})});
   const Bytes matrix = MatfElement(3, 3, {0.4F, 0.4F, 0.1F, 0.2F, 0.7F, 0.1F, 0, 0.1F, 0.7F, 0, 0, 0});
   const Bytes narrow = MatfElement(3, 2, {1, 0, 0, 0, 0.5F, 0.5F, 0, 0});
   const Bytes table = ClutElement(2, 3, 2, {0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1});
@@ -102,10 +104,11 @@ std::vector<IccProfile> AssembledProfiles() {
           GrayProfile(CurveTag({0, 9000, 30000, 65535})),
           MatrixProfile(),
           WithEveryOptionalTag(newer),
-          WithEveryOptionalTag(StagedProfile("CMYK"_code, "Lab "_code, PressToLab(2), LabToPress(3))),
+          WithEveryOptionalTag(StagedProfile("CMYK"_code, "Lab "_code, PressToLab(), LabToPress(3))),
           PressProfile().Set("B2A0"_code, Lut8Tag(LabToPress(3))).Set("gamt"_code, Lut16Tag(labToGray)),
           StagedProfile("RGB "_code, "XYZ "_code, IdentityGrid(), IdentityGrid(3)),
           StagedProfile("RGB "_code, "XYZ "_code, {}, {}),
+          StagedProfile("3CLR"_code, "XYZ "_code, IdentityGrid(3), IdentityGrid()),
           StagedProfile("Lab "_code, "Lab "_code, IdentityGrid(), IdentityGrid()),
           StagedProfile("GRAY"_code, "Lab "_code, grayToLab, labToGray),
           ProfileWithTag("RGB "_code, "XYZ "_code, "A2B1"_code, Lut8Tag(IdentityGrid()))
@@ -153,7 +156,12 @@ std::span<uint8_t> ChooseTarget(std::span<uint8_t> profile, std::minstd_rand& ra
 
 std::vector<Bytes> Seeds() {
   std::vector<Bytes> seeds;
-  for (const IccProfile& profile : AssembledProfiles()) seeds.push_back(profile.Build());
+  // As a source with the options for inks and float tags, as a destination, and as a colour-space array.
+  const Bytes uses[] = {{0, 0, 0, 0, 2, 1, 0, 0x4F}, {0, 0, 0, 1, 0, 0, 0, 0xF1}, {0, 0, 6}};
+  for (const IccProfile& profile : AssembledProfiles()) {
+    for (const Bytes& use : uses)
+      std::ranges::copy(use, &seeds.emplace_back(profile.Build())[kChoicesOffset]);
+  }
   AddLibraryProfiles(seeds);
   AddSampleProfiles(seeds);
   return seeds;
