@@ -187,7 +187,7 @@ TEST_F(ProfileKinds, AbstractProfilesHaveTheConnectionSpaceAtBothEnds) {
 TEST_F(ProfileKinds, MultiProcessElementsRunInOrderOnRealValues) {
   const Bytes identity = FormulaSegment(0, {1, 1, 0, 0});
   const Bytes curves = CurveSetElement({
-      SegmentedCurve({0.25, 0.75}, {identity, SampledSegment({0.25, 0.125, 0.75}), identity}),
+      SegmentedCurve({0.25, 0.75}, {identity, SampledSegment({0.125, 0.75}), identity}),
       SegmentedCurve({0}, {identity, FormulaSegment(1, {1, 0.5, 198, 1, -0.75})}),
       SegmentedCurve({}, {FormulaSegment(2, {0.5, 4, 2, -1, 0.25})}),
   });
@@ -201,6 +201,28 @@ TEST_F(ProfileKinds, MultiProcessElementsRunInOrderOnRealValues) {
       LinkTo(ProfileWithTag("RGB "_code, "XYZ "_code, "D2B1"_code, tag), "pXYZ"_code, {"fppf"_code});
   for (const SampleType type : {SampleType::k16Bit, SampleType::kFloat}) {
     EXPECT_TRUE(IsNear(ConvertColor(link, {0.5, 0.5, 0.5}, type), {0.5, 0.75, 1}, 0.0002));
+  }
+}
+
+TEST_F(ProfileKinds, SampledSegmentsBeginWhereTheSegmentBelowEnds) {
+  // Each sampled segment holds the values one step, two steps and so on above its lower breakpoint; the
+  // value on that breakpoint is the one of the segment below. Between these points the curve is linear.
+  const Bytes fifth = FormulaSegment(0, {1, 0, 0, 0.2});
+  const Bytes identity = FormulaSegment(0, {1, 1, 0, 0});
+  const Bytes square = SegmentedCurve({0, 1}, {fifth, SampledSegment({0.0625, 0.25, 0.5625, 1}), identity});
+  const Bytes twoRuns = SegmentedCurve(
+      {0, 0.5, 1}, {fifth, SampledSegment({0.5}), SampledSegment({0.6, 1}), identity});  // 0.2, 0.5, 0.6, 1
+  const OwnedTransform link =
+      LinkTo(ProfileWithTag("RGB "_code, "XYZ "_code, "D2B1"_code,
+                            MultiProcessTag(3, 3, {CurveSetElement({square, square, twoRuns})})),
+             "pXYZ"_code, {"fppf"_code});
+  const struct {
+    Color input, output;
+  } cases[] = {{{0.5, 0.125, 0.25}, {0.25, (0.2 + 0.0625) / 2, (0.2 + 0.5) / 2}},
+               {{0.875, 0.25, 0.625}, {(0.5625 + 1) / 2, 0.0625, (0.5 + 0.6) / 2}},
+               {{0, 1, 0.5}, {0.2, 1, 0.5}}};
+  for (const SampleType type : {SampleType::k16Bit, SampleType::kFloat}) {
+    for (const auto& c : cases) EXPECT_TRUE(IsNear(ConvertColor(link, c.input, type), c.output, 0.0002));
   }
 }
 
