@@ -109,7 +109,7 @@ void WriteSettingsFile(const Path& path, Code kind, std::span<const KeyedElement
   CheckedSize fileSize = tableEnd;
   for (const auto& [key, element] : elements) fileSize += StoredSize(element);
 
-  OutputFile output(TemporaryPathBeside(path));
+  OutputFile output(path, "###Temp###");
   WriteHeader(output, kind, fileSize.Or("io  "_code));
   output.WriteU32(static_cast<uint32_t>(elements.size()));
   CheckedSize offset = tableEnd;
@@ -125,7 +125,7 @@ void WriteSettingsFile(const Path& path, Code kind, std::span<const KeyedElement
     output.Write(element.payload);
     output.WriteZeros(-output.Position() % kElementAlignment);
   }
-  output.CloseAndReplace(path);
+  output.Replace();
 }
 
 }  // namespace lum

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "catalogue/catalogue_fixture.h"
+#include "support/processes.h"
 
 namespace lum::test {
 namespace {
@@ -233,6 +236,38 @@ TEST_F(Settings, AFailedSaveLeavesTheOldFileAndNoOther) {
     const LUMResult result = save(path);
     EXPECT_CODE(result, host.allocations.IsArmed() ? "0" : "memF");
   }
+}
+
+TEST_F(Settings, ProcessesSavingAtOnceEachLeaveWholeFilesOfTheirOwn) {
+  const fs::path shared = folder / "shared.csf";
+  // Whether the file loads, and then which process wrote it; the text is long, so that a write takes a while.
+  const auto writerOf = [](const fs::path& file) -> std::optional<uint32_t> {
+    OwnedSettings read;
+    OwnedString text;
+    uint32_t writer = 0;
+    if (lum.MakeSettings(read.Out(), "OvCs"_code) || lum.LoadSettings(read, file.c_str()) ||
+        lum.GetSettingsUnsigned32(read, "who "_code, &writer) ||
+        lum.GetSettingsString(read, "text"_code, text.Out()) ||
+        ASCIIOf(text) != std::string(5000, static_cast<char>('a' + writer)))
+      return std::nullopt;
+    return writer;
+  };
+  const auto saveOften = [&](int process) {
+    const fs::path own = folder / ("own" + std::to_string(process) + ".csf");
+    OwnedSettings mine;
+    if (lum.MakeSettings(mine.Out(), "OvCs"_code) ||
+        lum.SetSettingsUnsigned32(mine, "who "_code, static_cast<uint32_t>(process)) ||
+        lum.SetSettingsString(mine, "text"_code, NewString(std::string(5000, 'a' + process).c_str())))
+      return false;
+    for (int i = 0; i < 200; ++i) {
+      if (lum.SaveSettings(mine, own.c_str()) || writerOf(own) != process ||
+          lum.SaveSettings(mine, shared.c_str()) || !writerOf(shared))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_EQ(FailuresInProcesses(4, saveOften), 0);
+  EXPECT_EQ(NamesIn(folder / ""), (Names{"own0.csf", "own1.csf", "own2.csf", "own3.csf", "shared.csf"}));
 }
 
 TEST_F(Settings, AreFreedWithTheRoot) {
