@@ -67,7 +67,7 @@ void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32
 }
 
 const KernelStep* RunSteps(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
-                          const KernelStep& first) {
+                           const KernelStep& first) {
   RunTileStep(kernels, tile, count, stride, first);
   return first.next;
 }

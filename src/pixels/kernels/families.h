@@ -40,7 +40,7 @@ void StepClampClut(const KernelTable& kernels, float* tile, uint32_t count, uint
 void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
                  const KernelStep& step);
 const KernelStep* RunSteps(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
-                          const KernelStep& first);
+                           const KernelStep& first);
 void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
                   uint32_t stride, const TileFormat& format);
 void PackFromTile(const KernelTable& kernels, void* destination, const float* tile, uint32_t count,
