@@ -113,6 +113,7 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
     for (const KernelStep* step = conversion.steps; step;) {
       std::optional<ScopedRounding> asTheCallerDoes;
       if (step->op == StepOp::kMatrixQxP) asTheCallerDoes.emplace(rounding.Previous());
+      // A run may take all the steps that are left, and their shares are wanted before it.
       for (const KernelStep* s = step; s; s = s->next) {
         nextSource.FetchShare();
         thisDestination.FetchShare();
