@@ -9,7 +9,7 @@
 namespace lum::avx2 {
 namespace {
 
-constexpr uint32_t kBatchGroups = 8;
+constexpr uint32_t kBatchGroups = 32;
 constexpr uint32_t kBatchPixels = kBatchGroups * kGroup;
 
 constexpr bool TakesPlanes(StepOp op) {
