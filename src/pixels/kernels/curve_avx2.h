@@ -92,7 +92,9 @@ template <template <uint32_t> class Table, uint32_t kPixels>
 void CurveOnPlanes(Planes* groups, uint32_t count, const CurveBlock& curve) {
   Table<kPixels> table(curve);
   const uint32_t channel = curve.channel;
+#pragma GCC unroll 4
   for (uint32_t i = 0; i < count; ++i) table.Locate(groups[i].channel[channel], i * kGroup);
+#pragma GCC unroll 2
   for (uint32_t i = 0; i < count; ++i) {
     const Ends ends = LoadEnds(curve.samples, table.indices + i * kGroup);
     groups[i].channel[channel] = Clamp01(table.Interpolate(ends, i * kGroup));
