@@ -1,5 +1,7 @@
 #include "pixels/kernel_table.h"
 
+#include <optional>
+
 #include "pixels/kernels/families.h"
 
 namespace lum {
@@ -74,12 +76,16 @@ const KernelTable& Table() {
   return table;
 }
 
+std::optional<InstructionSet> chosenSet;
+
 }  // namespace
+
+void ChooseKernelTable(InstructionSet set) { chosenSet = set; }
 
 void InstallKernelTable() { Kernels(); }
 
 const KernelTable& Kernels() {
-  static const KernelTable& installed = Kernels(BestInstructionSet());
+  static const KernelTable& installed = Kernels(chosenSet.value_or(BestInstructionSet()));
   return installed;
 }
 

@@ -145,6 +145,10 @@ struct KernelTable {
 // Chooses the process's table. Any thread may ask at any time; only the first call changes anything.
 void InstallKernelTable();
 
+// Makes the install take this table in place of the best one. Only a call before the first install
+// counts; the digest test runs the portable kernels through the suite this way.
+void ChooseKernelTable(InstructionSet set);
+
 // The installed table.
 const KernelTable& Kernels();
 
