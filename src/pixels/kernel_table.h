@@ -145,6 +145,10 @@ struct KernelTable {
   // step after the last that it ran. A kMatrixQxP step, which rounds as the caller does, runs alone. It has
   // no slot number either.
   const KernelStep* (*runSteps)(float* tile, uint32_t count, uint32_t stride, const KernelStep& first);
+
+  // The same as `pack`, for a destination far larger than the caches: where it can, a kernel writes past
+  // them, without first reading in what it overwrites. No slot number.
+  std::array<PackKernel, 24> packPastCaches;  // by KernelIndex
 };
 
 // Chooses the process's table. Any thread may ask at any time; only the first call changes anything.

@@ -171,6 +171,51 @@ TEST_F(VectorKernels, UnpackingAndPacking) {
   }
 }
 
+// Written past the caches or not, and at any alignment, the pixels are the same.
+TEST_F(VectorKernels, PackingPastTheCaches) {
+  using P = EnginePackCode;
+  for (const auto& [code, pixelBytes] : {std::pair{Pack15Code(3), 8u},
+                                         {Pack15Code(4), 8u},
+                                         {P::k15CMYKInverted, 8u},
+                                         {P::kXYZ16, 8u},
+                                         {P::kFloatRGB, 16u},
+                                         {P::kFloatXYZ, 16u}}) {
+    for (uint32_t count : Counts()) {
+      const Floats tile = WildFloats(count * 4);
+      for (size_t offset : {0, 4, 8, 16}) {
+        const Bytes before = Pixels(offset + count * pixelBytes, false);
+        ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+          std::pair pixels{before, before};
+          kernels.pack[KernelIndex(code)](pixels.first.data() + offset, tile.data(), count, 4);
+          kernels.packPastCaches[KernelIndex(code)](pixels.second.data() + offset, tile.data(), count, 4);
+          return std::pair{pixels.first, pixels.first == pixels.second};
+        })) << "code "
+            << int(code) << ", " << count << " records at " << offset;
+      }
+    }
+  }
+}
+
+// Large enough a destination is written past the caches, unless it is the source.
+TEST_F(VectorKernels, ConvertingALargeBuffer) {
+  const Floats table = Sampled(2048, [](double x) { return std::pow(x, 2.2); });
+  const KernelStep curve{StepOp::kCurveTable2048, CurveBlock{1, 2048, table.data()}};
+  const KernelStep matrix{
+      StepOp::kMatrix3x3,
+      MatrixBlock{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}}}, &curve};
+  const size_t count = (size_t{9} << 20) / 16 + 3;
+  Floats source = WildFloats(count * 4);
+  for (size_t i = 64; i < count; i += 97) std::copy_n(&source[(i - 1) * 4], 4, &source[i * 4]);
+  const BufferConversion conversion{
+      4, 16, 16, {EngineUnpackCode::kFloatRGB}, &matrix, EnginePackCode::kFloatRGB, true};
+  ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+    std::pair pixels{Floats(count * 4), source};
+    kernels.convertBuffer(source.data(), pixels.first.data(), count, conversion);
+    kernels.convertBuffer(pixels.second.data(), pixels.second.data(), count, conversion);
+    return std::pair{Comparable(pixels.first), Comparable(pixels.second)};
+  }));
+}
+
 TEST_F(VectorKernels, FindARunWhereverItIs) {
   for (uint32_t count = 2; count < 9; ++count) {
     for (uint32_t repeated = 0; repeated < count; ++repeated) {
