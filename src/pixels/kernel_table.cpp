@@ -68,6 +68,7 @@ KernelTable MakeTable() {
   table.packFromTile = kBound<kSet, PackFromTile>;
   table.convertBuffer = kBound<kSet, ConvertBuffer>;
   table.repackPixels = kBound<kSet, RepackPixels>;
+  table.runStepsAndPack = RunStepsAndPack;
   if (kSet == InstructionSet::kAVX2) avx2::AddStepRunKernels(table);
   return table;
 }

@@ -196,24 +196,75 @@ TEST_F(VectorKernels, PackingPastTheCaches) {
   }
 }
 
-// Large enough a destination is written past the caches, unless it is the source.
+// Large enough a destination is written past the caches, unless it is the source. Tiles with runs of equal
+// pixels and tiles without take different ways.
 TEST_F(VectorKernels, ConvertingALargeBuffer) {
   const Floats table = Sampled(2048, [](double x) { return std::pow(x, 2.2); });
   const KernelStep curve{StepOp::kCurveTable2048, CurveBlock{1, 2048, table.data()}};
   const KernelStep matrix{
       StepOp::kMatrix3x3,
       MatrixBlock{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}}}, &curve};
-  const size_t count = (size_t{9} << 20) / 16 + 3;
-  Floats source = WildFloats(count * 4);
-  for (size_t i = 64; i < count; i += 97) std::copy_n(&source[(i - 1) * 4], 4, &source[i * 4]);
-  const BufferConversion conversion{
-      4, 16, 16, {EngineUnpackCode::kFloatRGB}, &matrix, EnginePackCode::kFloatRGB, true};
-  ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
-    std::pair pixels{Floats(count * 4), source};
-    kernels.convertBuffer(source.data(), pixels.first.data(), count, conversion);
-    kernels.convertBuffer(pixels.second.data(), pixels.second.data(), count, conversion);
-    return std::pair{Comparable(pixels.first), Comparable(pixels.second)};
-  }));
+  const struct {
+    EngineUnpackCode unpack;
+    EnginePackCode pack;
+    uint32_t pixelBytes;
+  } formats[] = {{EngineUnpackCode::kFloatRGB, EnginePackCode::kFloatRGB, 16},
+                 {Unpack15Code(3), Pack15Code(3), 8}};
+  for (const auto& format : formats) {
+    const size_t count = (size_t{9} << 20) / format.pixelBytes + 3;
+    Bytes source = Pixels(count * format.pixelBytes, format.pixelBytes == 16);
+    for (size_t i = 64; i < count / 2; i += 97)
+      std::copy_n(&source[(i - 1) * format.pixelBytes], format.pixelBytes, &source[i * format.pixelBytes]);
+    const BufferConversion conversion{
+        4, format.pixelBytes, format.pixelBytes, {format.unpack}, &matrix, format.pack, true};
+    ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+      std::pair pixels{Bytes(source.size()), source};
+      kernels.convertBuffer(source.data(), pixels.first.data(), count, conversion);
+      kernels.convertBuffer(pixels.second.data(), pixels.second.data(), count, conversion);
+      return pixels;
+    })) << int(format.pack);
+  }
+}
+
+// A chain of steps that all take planes, with the packing of some of the common pixels, runs and packs in
+// one pass; the pixels are those of the steps and the packing one after the other.
+TEST_F(VectorKernels, RunningAndPackingInOnePass) {
+  const Floats small = Sampled(2048, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
+  const Floats large = Sampled(4099, [](double x) { return std::pow(x, 0.45); });
+  const MatrixBlock matrix{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}},
+                           {0.01f, 0, -0.2f}};
+  std::vector<KernelStep> chain = {{StepOp::kCurveTable2048, CurveBlock{0, 2048, small.data()}},
+                                   {StepOp::kCurveTableN, CurveBlock{2, 4099, large.data()}},
+                                   {StepOp::kMatrix3x4Unclamped, matrix}};
+  for (size_t i = 1; i < chain.size(); ++i) chain[i - 1].next = &chain[i];
+  const KernelTable& vector = Kernels(InstructionSet::kAVX2);
+  for (const auto& [code, pixelBytes] : {std::pair{EnginePackCode::kFloatRGB, 16u}, {Pack15Code(3), 8u}}) {
+    for (uint32_t count : Counts()) {
+      const Floats tile = WildFloats(count * 4);
+      Floats stepByStep = tile;
+      for (const KernelStep& step : chain) stepByStep = RunStep(step, stepByStep);
+      for (size_t offset : {0, 8}) {
+        for (bool pastCaches : {false, true}) {
+          const Bytes before = Pixels(offset + count * pixelBytes, false);
+          Bytes expected = before, pixels = before;
+          Portable().pack[KernelIndex(code)](expected.data() + offset, stepByStep.data(), count, 4);
+          Floats inOnePass = tile;
+          ASSERT_TRUE(vector.runStepsAndPack(inOnePass.data(), count, 4, chain[0], pixels.data() + offset,
+                                             code, pastCaches));
+          ASSERT_EQ(pixels, expected) << int(code) << ", " << count << " records at " << offset;
+        }
+      }
+    }
+  }
+  // Nor does it take what it has no pass for, nor the portable table at all.
+  Floats tile(64 * 16);
+  Bytes pixels(64 * 16);
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 16, chain[0], pixels.data(), Pack15Code(3), false));
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(4), false));
+  EXPECT_FALSE(Portable().runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3), false));
+  const KernelStep expand{StepOp::kExpand1To3, matrix};
+  chain[2].next = &expand;
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3), false));
 }
 
 TEST_F(VectorKernels, FindARunWhereverItIs) {

@@ -104,6 +104,11 @@ bool WritesPastCaches(const uint8_t* source, const uint8_t* destination, size_t 
 
 }  // namespace
 
+bool RunStepsAndPack(float* /*tile*/, uint32_t /*count*/, uint32_t /*stride*/, const KernelStep& /*first*/,
+                     void* /*destination*/, EnginePackCode /*code*/, bool /*pastCaches*/) {
+  return false;
+}
+
 void ConvertBuffer(const KernelTable& kernels, const void* source, void* destination, size_t count,
                    const BufferConversion& conversion) {
   FloatTile tile(conversion.channels, static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX)));
@@ -129,6 +134,7 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
 
     const uint32_t distinct =
         conversion.collapseRuns ? kernels.collapseRuns(records, repeats, chunk, stride) : chunk;
+    bool packed = false;
     for (const KernelStep* step = conversion.steps; step;) {
       std::optional<ScopedRounding> asTheCallerDoes;
       if (step->op == StepOp::kMatrixQxP) asTheCallerDoes.emplace(rounding.Previous());
@@ -137,12 +143,16 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
         nextSource.FetchShare();
         thisDestination.FetchShare();
       }
-      step = kernels.runSteps(records, distinct, stride, *step);
+      // Without runs to expand, the last steps may write the pixels themselves.
+      packed = distinct == chunk &&
+               kernels.runStepsAndPack(records, chunk, stride, *step, to, conversion.pack, pastCaches);
+      step = packed ? nullptr : kernels.runSteps(records, distinct, stride, *step);
     }
-    kernels.expandRuns(records, repeats, distinct, chunk, stride);
-
-    if (packIndex < kernels.pack.size())
-      (pastCaches ? kernels.packPastCaches : kernels.pack)[packIndex](to, records, chunk, stride);
+    if (!packed) {
+      kernels.expandRuns(records, repeats, distinct, chunk, stride);
+      if (packIndex < kernels.pack.size())
+        (pastCaches ? kernels.packPastCaches : kernels.pack)[packIndex](to, records, chunk, stride);
+    }
     to += chunk * conversion.destinationBytesPerPixel;
   }
 }

@@ -1,5 +1,4 @@
-#include "pixels/kernels/avx2.h"
-#include "pixels/sample_scale.h"
+#include "pixels/kernels/pack_avx2.h"
 
 namespace lum::avx2 {
 namespace {
@@ -12,21 +11,18 @@ inline __m256i Quantized(const float* records, float one) {
   return NarrowToWords(Quantize(_mm256_loadu_ps(records), one), Quantize(_mm256_loadu_ps(records + 8), one));
 }
 
-__m256i To15x4(const float* records) { return Quantized(records, kOne15); }
-__m256i To15Pad3(const float* records) { return _mm256_slli_epi64(To15x4(records), 16); }
+__m256i To15x4(const float* records) {
+  return Words15(_mm256_loadu_ps(records), _mm256_loadu_ps(records + 8));
+}
+__m256i To15Pad3(const float* records) {
+  return Words15Pad3(_mm256_loadu_ps(records), _mm256_loadu_ps(records + 8));
+}
 __m256i To15Inverted(const float* records) { return _mm256_sub_epi16(Words(kOne15), To15x4(records)); }
 __m256i ToXYZ16(const float* records) { return _mm256_slli_epi64(Quantized(records, 65535), 16); }
 
-__m256i ToRGB(const float* records) { return _mm256_slli_si256(Load256(records), 4); }
+__m256i ToRGB(const float* records) { return FloatRGBPixels(_mm256_loadu_ps(records)); }
 __m256i ToXYZ(const float* records) {
   return _mm256_slli_si256(_mm256_castps_si256(_mm256_loadu_ps(records) * kMaxXYZ), 4);
-}
-
-// Past the caches, in halves, which need only the alignment of their own size.
-inline void StreamPastCaches(void* destination, __m256i value) {
-  auto* halves = static_cast<__m128i*>(destination);
-  _mm_stream_si128(halves, _mm256_castsi256_si128(value));
-  _mm_stream_si128(halves + 1, _mm256_extracti128_si256(value, 1));
 }
 
 template <EnginePackCode kCode, size_t kPixelBytes, auto kToPixels, auto kStore = Store256>

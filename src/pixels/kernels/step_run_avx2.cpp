@@ -5,6 +5,7 @@
 
 #include "pixels/kernels/curve_avx2.h"
 #include "pixels/kernels/matrix_avx2.h"
+#include "pixels/kernels/pack_avx2.h"
 
 namespace lum::avx2 {
 namespace {
@@ -49,15 +50,77 @@ void RunOnPlanes(const KernelStep& step, Planes* groups, uint32_t count) {
   }
 }
 
-void RunInPlanes(float* tile, uint32_t count, const KernelStep& first, const KernelStep* end) {
+// `store` takes each group and the number of the record that it starts at.
+template <class Store>
+[[gnu::always_inline]] inline void RunInPlanes(float* tile, uint32_t count, const KernelStep& first,
+                                               const KernelStep* end, Store store) {
   for (uint32_t done = 0; done < count; done += kBatchPixels) {
     const uint32_t groups = std::min(count - done, kBatchPixels) / kGroup;
-    float* const records = tile + size_t{4} * done;
     Planes batch[kBatchGroups];
-    for (uint32_t i = 0; i < groups; ++i) batch[i] = LoadPlanes(records + 4 * kGroup * i);
+    for (uint32_t i = 0; i < groups; ++i) batch[i] = LoadPlanes(tile + size_t{4} * (done + kGroup * i));
     for (const KernelStep* step = &first; step != end; step = step->next) RunOnPlanes(*step, batch, groups);
-    for (uint32_t i = 0; i < groups; ++i) StorePlanes(records + 4 * kGroup * i, batch[i]);
+    for (uint32_t i = 0; i < groups; ++i) store(batch[i], done + kGroup * i);
   }
+}
+
+void RunInPlanes(float* tile, uint32_t count, const KernelStep& first, const KernelStep* end) {
+  RunInPlanes(tile, count, first, end,
+              [=](const Planes& group, uint32_t at) { StorePlanes(tile + size_t{4} * at, group); });
+}
+
+// The pixels of a group from its records, which come in pairs and in order.
+template <auto kWrite>
+void StoreFloatRGB(uint8_t* pixels, const Planes& pairs) {
+  for (int i = 0; i < 4; ++i) kWrite(pixels + 32 * i, FloatRGBPixels(pairs.channel[i]));
+}
+template <auto kWrite>
+void Store15Pad3(uint8_t* pixels, const Planes& pairs) {
+  kWrite(pixels, Words15Pad3(pairs.channel[0], pairs.channel[1]));
+  kWrite(pixels + 32, Words15Pad3(pairs.channel[2], pairs.channel[3]));
+}
+
+template <size_t kPixelBytes, auto kStorePixels>
+void RunAndPack(float* tile, uint32_t count, const KernelStep& first, void* destination) {
+  RunInPlanes(tile, count, first, nullptr, [=](const Planes& group, uint32_t at) {
+    const Planes pairs = Transposed(group.channel[0], group.channel[1], group.channel[2], group.channel[3]);
+    kStorePixels(static_cast<uint8_t*>(destination) + kPixelBytes * at, pairs);
+  });
+}
+
+using PackingRun = void (*)(float* tile, uint32_t count, const KernelStep& first, void* destination);
+
+bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelStep& first, void* destination,
+                     EnginePackCode code, bool pastCaches) {
+  if (stride != 4) return false;
+  for (const KernelStep* step = &first; step; step = step->next) {
+    if (!TakesPlanes(step->op)) return false;
+  }
+  // Streamed stores need the destination aligned to their size.
+  const bool streamed = pastCaches && reinterpret_cast<uintptr_t>(destination) % 16 == 0;
+  PackingRun run;
+  size_t pixelBytes;
+  if (code == EnginePackCode::kFloatRGB) {
+    run =
+        streamed ? RunAndPack<16, StoreFloatRGB<StreamPastCaches>> : RunAndPack<16, StoreFloatRGB<Store256>>;
+    pixelBytes = 16;
+  } else if (code == Pack15Code(3)) {
+    run = streamed ? RunAndPack<8, Store15Pad3<StreamPastCaches>> : RunAndPack<8, Store15Pad3<Store256>>;
+    pixelBytes = 8;
+  } else {
+    return false;
+  }
+  const DownwardRounding rounding;
+  const uint32_t grouped = Grouped(count, stride);
+  run(tile, grouped, first, destination);
+  if (grouped < count) {
+    float* const rest = tile + size_t{4} * grouped;
+    for (const KernelStep* step = &first; step; step = step->next)
+      Portable().runTileStep(rest, count - grouped, stride, *step);
+    Portable().pack[KernelIndex(code)](static_cast<uint8_t*>(destination) + pixelBytes * grouped, rest,
+                                       count - grouped, stride);
+  }
+  if (streamed) _mm_sfence();
+  return true;
 }
 
 LUM_END_AVX2
@@ -83,6 +146,9 @@ const KernelStep* RunSteps(float* tile, uint32_t count, uint32_t stride, const K
 
 }  // namespace
 
-void AddStepRunKernels(KernelTable& table) { table.runSteps = RunSteps; }
+void AddStepRunKernels(KernelTable& table) {
+  table.runSteps = RunSteps;
+  table.runStepsAndPack = RunStepsAndPack;
+}
 
 }  // namespace lum::avx2
