@@ -268,7 +268,7 @@ TEST_F(VectorKernels, RunningAndPackingInOnePass) {
 }
 
 TEST_F(VectorKernels, FindARunWhereverItIs) {
-  for (uint32_t count = 2; count < 9; ++count) {
+  for (uint32_t count = 2; count < 28; ++count) {
     for (uint32_t repeated = 0; repeated < count; ++repeated) {
       Floats tile(count * 4);
       for (uint32_t i = 0; i < count; ++i) tile[i * 4 + 3] = static_cast<float>(i - (i && i == repeated));

@@ -34,12 +34,12 @@ inline __m256 InterpolateInDoubles(const Ends& ends, __m256d lowFractions, __m25
 // time, a multiple of the group.
 template <uint32_t kPixels>
 struct AnyTable {
-  void Locate(__m256 x, uint32_t at) {
+  void Locate(__m256 x, size_t at) {
     LocateFour(LowDoubles(x), at);
     LocateFour(HighDoubles(x), at + 4);
   }
 
-  void LocateFour(__m256d x, uint32_t at) {
+  void LocateFour(__m256d x, size_t at) {
     const __m256d scaled = x * intervals;
     const __m256d inside = _mm256_cmp_pd(scaled, _mm256_set1_pd(-1), _CMP_NLE_UQ);
     const __m256d position = _mm256_and_pd(_mm256_min_pd(_mm256_set1_pd(intervals), scaled), inside);
@@ -48,7 +48,7 @@ struct AnyTable {
     _mm256_store_pd(fractions + at, position - _mm256_cvtepi32_pd(index));
   }
 
-  __m256 Interpolate(const Ends& ends, uint32_t at) const {
+  __m256 Interpolate(const Ends& ends, size_t at) const {
     return InterpolateInDoubles(ends, _mm256_load_pd(fractions + at), _mm256_load_pd(fractions + at + 4));
   }
 
@@ -62,7 +62,7 @@ struct AnyTable {
 // With a power of two of intervals, positions and fractions are exact as floats.
 template <uint32_t kPixels>
 struct SmallTable {
-  void Locate(__m256 x, uint32_t at) {
+  void Locate(__m256 x, size_t at) {
     const __m256 intervals = _mm256_set1_ps(kSmallCurveIntervals), scaled = x * intervals;
     const __m256 inside = _mm256_cmp_ps(scaled, _mm256_set1_ps(-1), _CMP_NLE_UQ);
     const __m256 position = _mm256_and_ps(_mm256_min_ps(intervals, scaled), inside);
@@ -73,7 +73,7 @@ struct SmallTable {
 
   // So is nearly every interval's rise, and then one fused operation rounds as the doubles would. A rise
   // is exact when rounding it down and rounding it up agree.
-  __m256 Interpolate(const Ends& ends, uint32_t at) const {
+  __m256 Interpolate(const Ends& ends, size_t at) const {
     const __m256 fraction = _mm256_load_ps(fractions + at);
     const __m256 rise = ends.above - ends.below, fall = ends.below - ends.above;
     if (_mm256_movemask_ps(_mm256_cmp_ps(rise + fall, _mm256_setzero_ps(), _CMP_NEQ_UQ))) [[unlikely]]
@@ -93,12 +93,18 @@ void CurveOnPlanes(Planes* groups, uint32_t count, const CurveBlock& curve) {
   Table<kPixels> table(curve);
   const uint32_t channel = curve.channel;
 #pragma GCC unroll 4
-  for (uint32_t i = 0; i < count; ++i) table.Locate(groups[i].channel[channel], i * kGroup);
-#pragma GCC unroll 2
-  for (uint32_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count; ++i) table.Locate(groups[i].channel[channel], i * kGroup);
+  const auto interpolate = [&](size_t i) {
     const Ends ends = LoadEnds(curve.samples, table.indices + i * kGroup);
     groups[i].channel[channel] = Clamp01(table.Interpolate(ends, i * kGroup));
+  };
+  // Two groups at a time, which the compiler does not unroll by itself.
+  size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    interpolate(i);
+    interpolate(i + 1);
   }
+  if (i < count) interpolate(i);
 }
 
 LUM_END_AVX2

@@ -17,7 +17,15 @@ inline __m256i EqualsNext(const float* records) {
 uint32_t CollapseRuns(float* tile, uint8_t* repeats, uint32_t count, uint32_t stride) {
   if (count >= 3 && stride == 4) {
     __m256i found = EqualsNext(tile + size_t{count - 3} * 4);
-    for (size_t i = 0; i + 3 <= count; i += 2) found = _mm256_or_si256(found, EqualsNext(tile + i * 4));
+    // Eight records at a time, with one count for them all.
+    size_t i = 0;
+    for (; i + 9 <= count; i += 8) {
+      const float* records = tile + i * 4;
+      const __m256i first = _mm256_or_si256(EqualsNext(records), EqualsNext(records + 8));
+      const __m256i second = _mm256_or_si256(EqualsNext(records + 16), EqualsNext(records + 24));
+      found = _mm256_or_si256(found, _mm256_or_si256(first, second));
+    }
+    for (; i + 3 <= count; i += 2) found = _mm256_or_si256(found, EqualsNext(tile + i * 4));
     if (_mm256_testz_si256(found, found)) {
       std::fill_n(repeats, count, 0);
       return count;

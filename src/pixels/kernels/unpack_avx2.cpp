@@ -32,6 +32,7 @@ void Unpack(const void* source, float* tile, uint32_t count, uint32_t stride) {
   const DownwardRounding rounding;
   const auto* pixels = static_cast<const uint8_t*>(source);
   const uint32_t grouped = Grouped(count, stride);
+#pragma GCC unroll 4
   for (uint32_t i = 0; i < grouped; i += 2, pixels += 2 * kPixelBytes, tile += 8)
     _mm256_storeu_ps(tile, kFromPair(pixels));
   if (grouped < count) Portable().unpack[KernelIndex(kCode)](pixels, tile, count - grouped, stride);
