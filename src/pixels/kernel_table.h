@@ -146,15 +146,11 @@ struct KernelTable {
   // no slot number either.
   const KernelStep* (*runSteps)(float* tile, uint32_t count, uint32_t stride, const KernelStep& first);
 
-  // The same as `pack`, for a destination far larger than the caches: where it can, a kernel writes past
-  // them, without first reading in what it overwrites. No slot number.
-  std::array<PackKernel, 24> packPastCaches;  // by KernelIndex
-
   // Runs `first` and every step after it, and packs the tile into `destination` as `code`, all in one pass
-  // over the tile; `pastCaches` chooses the pack kernels of that name. False, with nothing done, where the
-  // table has no such pass for the chain or the packing. No slot number.
+  // over the tile. False, with nothing done, where the table has no such pass for the chain or the packing.
+  // No slot number.
   bool (*runStepsAndPack)(float* tile, uint32_t count, uint32_t stride, const KernelStep& first,
-                          void* destination, EnginePackCode code, bool pastCaches);
+                          void* destination, EnginePackCode code);
 };
 
 // Chooses the process's table. Any thread may ask at any time; only the first call changes anything.

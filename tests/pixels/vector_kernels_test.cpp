@@ -171,34 +171,9 @@ TEST_F(VectorKernels, UnpackingAndPacking) {
   }
 }
 
-// Written past the caches or not, and at any alignment, the pixels are the same.
-TEST_F(VectorKernels, PackingPastTheCaches) {
-  using P = EnginePackCode;
-  for (const auto& [code, pixelBytes] : {std::pair{Pack15Code(3), 8u},
-                                         {Pack15Code(4), 8u},
-                                         {P::k15CMYKInverted, 8u},
-                                         {P::kXYZ16, 8u},
-                                         {P::kFloatRGB, 16u},
-                                         {P::kFloatXYZ, 16u}}) {
-    for (uint32_t count : Counts()) {
-      const Floats tile = WildFloats(count * 4);
-      for (size_t offset : {0, 4, 8, 16}) {
-        const Bytes before = Pixels(offset + count * pixelBytes, false);
-        ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
-          std::pair pixels{before, before};
-          kernels.pack[KernelIndex(code)](pixels.first.data() + offset, tile.data(), count, 4);
-          kernels.packPastCaches[KernelIndex(code)](pixels.second.data() + offset, tile.data(), count, 4);
-          return std::pair{pixels.first, pixels.first == pixels.second};
-        })) << "code "
-            << int(code) << ", " << count << " records at " << offset;
-      }
-    }
-  }
-}
-
-// Large enough a destination is written past the caches, unless it is the source. Tiles with runs of equal
-// pixels and tiles without take different ways.
-TEST_F(VectorKernels, ConvertingALargeBuffer) {
+// Tiles with runs of equal pixels and tiles without take different ways through a buffer, apart from the
+// source or in its place.
+TEST_F(VectorKernels, ConvertingBuffers) {
   const Floats table = Sampled(2048, [](double x) { return std::pow(x, 2.2); });
   const KernelStep curve{StepOp::kCurveTable2048, CurveBlock{1, 2048, table.data()}};
   const KernelStep matrix{
@@ -211,7 +186,7 @@ TEST_F(VectorKernels, ConvertingALargeBuffer) {
   } formats[] = {{EngineUnpackCode::kFloatRGB, EnginePackCode::kFloatRGB, 16},
                  {Unpack15Code(3), Pack15Code(3), 8}};
   for (const auto& format : formats) {
-    const size_t count = (size_t{9} << 20) / format.pixelBytes + 3;
+    const size_t count = 20 * 256 + 3;
     Bytes source = Pixels(count * format.pixelBytes, format.pixelBytes == 16);
     for (size_t i = 64; i < count / 2; i += 97)
       std::copy_n(&source[(i - 1) * format.pixelBytes], format.pixelBytes, &source[i * format.pixelBytes]);
@@ -243,28 +218,23 @@ TEST_F(VectorKernels, RunningAndPackingInOnePass) {
       const Floats tile = WildFloats(count * 4);
       Floats stepByStep = tile;
       for (const KernelStep& step : chain) stepByStep = RunStep(step, stepByStep);
-      for (size_t offset : {0, 8}) {
-        for (bool pastCaches : {false, true}) {
-          const Bytes before = Pixels(offset + count * pixelBytes, false);
-          Bytes expected = before, pixels = before;
-          Portable().pack[KernelIndex(code)](expected.data() + offset, stepByStep.data(), count, 4);
-          Floats inOnePass = tile;
-          ASSERT_TRUE(vector.runStepsAndPack(inOnePass.data(), count, 4, chain[0], pixels.data() + offset,
-                                             code, pastCaches));
-          ASSERT_EQ(pixels, expected) << int(code) << ", " << count << " records at " << offset;
-        }
-      }
+      const Bytes before = Pixels(count * pixelBytes, false);
+      Bytes expected = before, pixels = before;
+      Portable().pack[KernelIndex(code)](expected.data(), stepByStep.data(), count, 4);
+      Floats inOnePass = tile;
+      ASSERT_TRUE(vector.runStepsAndPack(inOnePass.data(), count, 4, chain[0], pixels.data(), code));
+      ASSERT_EQ(pixels, expected) << int(code) << ", " << count << " records";
     }
   }
   // Nor does it take what it has no pass for, nor the portable table at all.
   Floats tile(64 * 16);
   Bytes pixels(64 * 16);
-  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 16, chain[0], pixels.data(), Pack15Code(3), false));
-  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(4), false));
-  EXPECT_FALSE(Portable().runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3), false));
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 16, chain[0], pixels.data(), Pack15Code(3)));
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(4)));
+  EXPECT_FALSE(Portable().runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3)));
   const KernelStep expand{StepOp::kExpand1To3, matrix};
   chain[2].next = &expand;
-  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3), false));
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3)));
 }
 
 TEST_F(VectorKernels, FindARunWhereverItIs) {

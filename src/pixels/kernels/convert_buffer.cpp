@@ -88,24 +88,8 @@ void PackFromTile(const KernelTable& kernels, void* destination, const float* ti
     kernels.pack[index](destination, tile, count, stride);
 }
 
-namespace {
-
-// A destination of this size would only push the source and the tables out of the caches on its way to
-// memory. One that overlaps the source has been read in already.
-constexpr size_t kPastCachesBytes = size_t{8} << 20;
-
-bool WritesPastCaches(const uint8_t* source, const uint8_t* destination, size_t count,
-                      const BufferConversion& conversion) {
-  const size_t sourceBytes = count * conversion.sourceBytesPerPixel,
-               destinationBytes = count * conversion.destinationBytesPerPixel;
-  const auto from = reinterpret_cast<uintptr_t>(source), to = reinterpret_cast<uintptr_t>(destination);
-  return destinationBytes >= kPastCachesBytes && (to >= from + sourceBytes || from >= to + destinationBytes);
-}
-
-}  // namespace
-
 bool RunStepsAndPack(float* /*tile*/, uint32_t /*count*/, uint32_t /*stride*/, const KernelStep& /*first*/,
-                     void* /*destination*/, EnginePackCode /*code*/, bool /*pastCaches*/) {
+                     void* /*destination*/, EnginePackCode /*code*/) {
   return false;
 }
 
@@ -118,9 +102,6 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
 
   const auto* from = static_cast<const uint8_t*>(source);
   auto* to = static_cast<uint8_t*>(destination);
-  // Lines that are written past the caches are better not fetched.
-  const bool pastCaches = WritesPastCaches(from, to, count, conversion);
-  const size_t packIndex = KernelIndex(conversion.pack);
 
   // Switched once here, so that the kernels find the mode set.
   const DownwardRounding rounding;
@@ -130,7 +111,7 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
     UnpackToTile(kernels, from, records, chunk, stride, conversion.unpack);
     from += chunk * conversion.sourceBytesPerPixel;
     Lookahead nextSource(from, std::min<size_t>(count, chunk), conversion.sourceBytesPerPixel);
-    Lookahead thisDestination(to, pastCaches ? 0 : chunk, conversion.destinationBytesPerPixel);
+    Lookahead thisDestination(to, chunk, conversion.destinationBytesPerPixel);
 
     const uint32_t distinct =
         conversion.collapseRuns ? kernels.collapseRuns(records, repeats, chunk, stride) : chunk;
@@ -144,14 +125,13 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
         thisDestination.FetchShare();
       }
       // Without runs to expand, the last steps may write the pixels themselves.
-      packed = distinct == chunk &&
-               kernels.runStepsAndPack(records, chunk, stride, *step, to, conversion.pack, pastCaches);
+      packed =
+          distinct == chunk && kernels.runStepsAndPack(records, chunk, stride, *step, to, conversion.pack);
       step = packed ? nullptr : kernels.runSteps(records, distinct, stride, *step);
     }
     if (!packed) {
       kernels.expandRuns(records, repeats, distinct, chunk, stride);
-      if (packIndex < kernels.pack.size())
-        (pastCaches ? kernels.packPastCaches : kernels.pack)[packIndex](to, records, chunk, stride);
+      PackFromTile(kernels, to, records, chunk, stride, conversion.pack);
     }
     to += chunk * conversion.destinationBytesPerPixel;
   }

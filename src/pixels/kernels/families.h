@@ -43,7 +43,7 @@ const KernelStep* RunSteps(const KernelTable& kernels, float* tile, uint32_t cou
                            const KernelStep& first);
 // The portable table has no pass that packs as well.
 bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelStep& first, void* destination,
-                     EnginePackCode code, bool pastCaches);
+                     EnginePackCode code);
 void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
                   uint32_t stride, const TileFormat& format);
 void PackFromTile(const KernelTable& kernels, void* destination, const float* tile, uint32_t count,

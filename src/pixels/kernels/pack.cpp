@@ -41,7 +41,6 @@ void AddPackKernels(KernelTable& table) {
   add(kFull16x3, Pack<External<uint16_t, 3>, FloatTo16>);
   add(kFull16x4, Pack<External<uint16_t, 4>, FloatTo16>);
   add(kFull16Lab, Pack<External<uint16_t, 3>, FloatTo16, To16AB>);
-  table.packPastCaches = table.pack;
 }
 
 }  // namespace lum

@@ -25,25 +25,15 @@ __m256i ToXYZ(const float* records) {
   return _mm256_slli_si256(_mm256_castps_si256(_mm256_loadu_ps(records) * kMaxXYZ), 4);
 }
 
-template <EnginePackCode kCode, size_t kPixelBytes, auto kToPixels, auto kStore = Store256>
+template <EnginePackCode kCode, size_t kPixelBytes, auto kToPixels>
 void Pack(void* destination, const float* tile, uint32_t count, uint32_t stride) {
   constexpr uint32_t kPixels = 32 / kPixelBytes;
   const DownwardRounding rounding;
   auto* pixels = static_cast<uint8_t*>(destination);
   const uint32_t grouped = Grouped(count, stride);
   for (uint32_t i = 0; i < grouped; i += kPixels, pixels += 32, tile += 4 * kPixels)
-    kStore(pixels, kToPixels(tile));
+    Store256(pixels, kToPixels(tile));
   if (grouped < count) Portable().pack[KernelIndex(kCode)](pixels, tile, count - grouped, stride);
-}
-
-// The streamed stores are ordered before any that follow, so that another thread that is told of the
-// pixels finds them.
-template <EnginePackCode kCode, size_t kPixelBytes, auto kToPixels>
-void PackPastCaches(void* destination, const float* tile, uint32_t count, uint32_t stride) {
-  if (reinterpret_cast<uintptr_t>(destination) % 16)
-    return Pack<kCode, kPixelBytes, kToPixels>(destination, tile, count, stride);
-  Pack<kCode, kPixelBytes, kToPixels, StreamPastCaches>(destination, tile, count, stride);
-  _mm_sfence();
 }
 
 LUM_END_AVX2
@@ -51,7 +41,6 @@ LUM_END_AVX2
 template <EnginePackCode kCode, size_t kPixelBytes, auto kToPixels>
 void ReplacePack(KernelTable& table) {
   table.pack[KernelIndex(kCode)] = Pack<kCode, kPixelBytes, kToPixels>;
-  table.packPastCaches[KernelIndex(kCode)] = PackPastCaches<kCode, kPixelBytes, kToPixels>;
 }
 
 }  // namespace

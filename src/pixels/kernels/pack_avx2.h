@@ -19,13 +19,6 @@ inline __m256i Words15Pad3(__m256 first, __m256 second) {
   return _mm256_slli_epi64(Words15(first, second), 16);
 }
 
-// Past the caches, in halves, which need only the alignment of their own size.
-inline void StreamPastCaches(void* destination, __m256i value) {
-  auto* halves = static_cast<__m128i*>(destination);
-  _mm_stream_si128(halves, _mm256_castsi256_si128(value));
-  _mm_stream_si128(halves + 1, _mm256_extracti128_si256(value, 1));
-}
-
 LUM_END_AVX2
 
 }  // namespace lum::avx2

@@ -69,14 +69,12 @@ void RunInPlanes(float* tile, uint32_t count, const KernelStep& first, const Ker
 }
 
 // The pixels of a group from its records, which come in pairs and in order.
-template <auto kWrite>
 void StoreFloatRGB(uint8_t* pixels, const Planes& pairs) {
-  for (int i = 0; i < 4; ++i) kWrite(pixels + 32 * i, FloatRGBPixels(pairs.channel[i]));
+  for (int i = 0; i < 4; ++i) Store256(pixels + 32 * i, FloatRGBPixels(pairs.channel[i]));
 }
-template <auto kWrite>
 void Store15Pad3(uint8_t* pixels, const Planes& pairs) {
-  kWrite(pixels, Words15Pad3(pairs.channel[0], pairs.channel[1]));
-  kWrite(pixels + 32, Words15Pad3(pairs.channel[2], pairs.channel[3]));
+  Store256(pixels, Words15Pad3(pairs.channel[0], pairs.channel[1]));
+  Store256(pixels + 32, Words15Pad3(pairs.channel[2], pairs.channel[3]));
 }
 
 template <size_t kPixelBytes, auto kStorePixels>
@@ -87,24 +85,19 @@ void RunAndPack(float* tile, uint32_t count, const KernelStep& first, void* dest
   });
 }
 
-using PackingRun = void (*)(float* tile, uint32_t count, const KernelStep& first, void* destination);
-
 bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelStep& first, void* destination,
-                     EnginePackCode code, bool pastCaches) {
+                     EnginePackCode code) {
   if (stride != 4) return false;
   for (const KernelStep* step = &first; step; step = step->next) {
     if (!TakesPlanes(step->op)) return false;
   }
-  // Streamed stores need the destination aligned to their size.
-  const bool streamed = pastCaches && reinterpret_cast<uintptr_t>(destination) % 16 == 0;
-  PackingRun run;
+  void (*run)(float* tile, uint32_t count, const KernelStep& first, void* destination);
   size_t pixelBytes;
   if (code == EnginePackCode::kFloatRGB) {
-    run =
-        streamed ? RunAndPack<16, StoreFloatRGB<StreamPastCaches>> : RunAndPack<16, StoreFloatRGB<Store256>>;
+    run = RunAndPack<16, StoreFloatRGB>;
     pixelBytes = 16;
   } else if (code == Pack15Code(3)) {
-    run = streamed ? RunAndPack<8, Store15Pad3<StreamPastCaches>> : RunAndPack<8, Store15Pad3<Store256>>;
+    run = RunAndPack<8, Store15Pad3>;
     pixelBytes = 8;
   } else {
     return false;
@@ -119,7 +112,6 @@ bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelS
     Portable().pack[KernelIndex(code)](static_cast<uint8_t*>(destination) + pixelBytes * grouped, rest,
                                        count - grouped, stride);
   }
-  if (streamed) _mm_sfence();
   return true;
 }
 
