@@ -87,12 +87,17 @@ TEST_F(VectorKernels, Curves) {
   }
 }
 
+// Besides arbitrary words, grids of the limits alone, which profiles have wherever a colour is out of reach:
+// with the rounding set downward, 0 must not come back as -0.
 TEST_F(VectorKernels, LookupTables) {
   for (const auto& [space, inputs] : {std::pair{"RGB "_code, 3u}, {"Lab "_code, 3u}, {"CMYK"_code, 4u}}) {
     for (uint32_t outputs : {1, 3, 4}) {
-      const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * (inputs == 4 ? 2 : 1) * outputs, random_);
-      for (StepOp op : {StepOp::kClut, StepOp::kClampClut})
-        ExpectAgreement({op, ClutRecord{space, 0, inputs, outputs, {5, 3, 9, 2}, grid.data()}});
+      for (const bool limits : {false, true}) {
+        Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * (inputs == 4 ? 2 : 1) * outputs, random_);
+        if (limits) std::ranges::for_each(grid, [](uint16_t& word) { word = word % 2 ? UINT16_MAX : 0; });
+        for (StepOp op : {StepOp::kClut, StepOp::kClampClut})
+          ExpectAgreement({op, ClutRecord{space, 0, inputs, outputs, {5, 3, 9, 2}, grid.data()}});
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 // One pixel at a time, with its three or four outputs side by side.
 #include <algorithm>
+#include <bit>
 
 #include "pixels/kernels/avx2.h"
 #include "pixels/sample_scale.h"
@@ -58,12 +59,31 @@ __m256d LoadUpperNode(const uint16_t* node) {
   return kOutputs == 4 ? LoadLowerNode(node) : WordsToDoubles(_mm_srli_epi64(_mm_loadu_si64(node - 1), 16));
 }
 
+// 2^52 plus each word: the words become the low bits of the significands, which is cheaper than converting
+// them.
+inline __m256d OffsetWords(__m128i words) {
+  return _mm256_castsi256_pd(
+      _mm256_or_si256(_mm256_cvtepu16_epi64(words), _mm256_set1_epi64x(std::bit_cast<int64_t>(0x1p52))));
+}
+
+// Between a node and the next along the last input. The offset cancels exactly in the rise, and comes off the
+// lower node exactly, so this rounds as Between on the words as doubles. Rounding downward, a word of 0 would
+// come back as -0, which the maximum makes +0 again.
+template <uint32_t kOutputs>
+__m256d BetweenNodes(const uint16_t* node, __m256d fraction) {
+  const __m128i upperWords =
+      kOutputs == 4 ? _mm_loadu_si64(node + 4) : _mm_srli_epi64(_mm_loadu_si64(node + 2), 16);
+  const __m256d lower = OffsetWords(_mm_loadu_si64(node)), upper = OffsetWords(upperWords);
+  const __m256d low = _mm256_max_pd(lower - _mm256_set1_pd(0x1p52), _mm256_setzero_pd());
+  return low + (upper - lower) * fraction;
+}
+
 template <uint32_t kInputs, uint32_t kOutputs, uint32_t kInput = 0>
 [[gnu::always_inline]] inline __m256d Multilinear(const uint16_t* node, const Cell& cell,
                                                   const uint32_t* steps) {
   const __m256d fraction = _mm256_set1_pd(cell.fractions[kInput]);
   if constexpr (kInput + 1 == kInputs) {
-    return Between(LoadLowerNode(node), LoadUpperNode<kOutputs>(node + kOutputs), fraction);
+    return BetweenNodes<kOutputs>(node, fraction);
   } else {
     return Between(Multilinear<kInputs, kOutputs, kInput + 1>(node, cell, steps),
                    Multilinear<kInputs, kOutputs, kInput + 1>(node + steps[kInput], cell, steps), fraction);
