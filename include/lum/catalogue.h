@@ -174,7 +174,8 @@ typedef LUMResult (*LUM_GetSettingsProfileProc2)(LUMSettings* settings, uint32_t
    "desc" and "wNam", and those that begin with a space, are not saved again unless they are set anew. */
 typedef LUMResult (*LUM_LoadSettingsProc2)(LUMSettings* settings, const char* path);
 
-/* Writes "###Temp###" in the same folder and renames it, so a failure leaves any old file as it was. */
+/* Writes "###Temp###" and a suffix of its own in the same folder, and renames it over the file, so a failure
+   leaves any old file as it was and the file always holds one whole save, whoever else is saving it. */
 typedef LUMResult (*LUM_SaveSettingsProc2)(LUMSettings* settings, const char* path);
 
 /* Presets: the settings files in the colour folders */
@@ -214,7 +215,7 @@ typedef LUMResult (*LUM_UnRegisterApplicationProc)(LUMApplication* application);
 
 /* Records the application's workflow: the settings file when both values are 0, and otherwise one of its own,
    for which the path may be null and which a leading application may not have. "io  " when the central file
-   cannot be written. */
+   cannot be written. Programs that publish at once take turns, so none loses another's record. */
 typedef LUMResult (*LUM_SetColorWorkflowProc)(LUMApplication* application, const char* settingsPath,
                                               uint32_t value1, uint32_t value2);
 

@@ -160,7 +160,7 @@ typedef struct LUMCSARecord {
 
 /* The simplest profile that converts as a PostScript interpreter would; "parm" for a record that cannot be
    evaluated. With the absolute intent the brightest colour becomes the media white. A space whose inputs
-   are X, Y and Z gives an "XYZ " profile that takes the full scale of a sample, 65535, for an input of 1.
+   are X, Y and Z gives an "XYZ " profile whose pixels hold those inputs as any XYZ pixel does, 1.0 as 32768.
    A description without an ASCII text counts as none; the default one holds a checksum of the profile. */
 typedef LUMResult (*LUM_MakeCalCSAProc2)(LUMProfile** profile, const LUMCSARecord* record, int32_t intent,
                                          LUMString* description);

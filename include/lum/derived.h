@@ -14,8 +14,7 @@ LUM_BEGIN_C
    for running out of memory, stack or scratch. */
 
 /* For any space of three channels but Lab. Exact for an RGB profile of pure gammas and a matrix; the curve of
-   sRGB counts as an inexact 2.2. The white's Y is 1. A black that is not neutral moves the primaries a
-   little. */
+   sRGB counts as an inexact 2.2. The white's Y is 1. */
 typedef LUMResult (*LUM_ExtractCalRGBProc2)(LUMProfile* profile, LUMCalRGBParams* params, uint32_t* exact);
 
 /* With green's gamma. Exact only if, besides, the three gammas agree and the black is 0. */

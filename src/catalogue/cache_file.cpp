@@ -73,16 +73,14 @@ void EntryCollector::UseCache(const Path& cachePath) {
 }
 
 void EntryCollector::Update(InputFile& oldCache, uint32_t recordCount, const Path& cachePath) {
-  const std::optional<Path> temporaryPath = ProfileCacheFilePath(kTemporaryName);
-  Require(temporaryPath.has_value(), "io  "_code);
-  OutputFile output(*temporaryPath);
+  OutputFile output(cachePath, kTemporaryName);
   WriteNative(output, header_);
   const Vector<bool> carried = CarryOver(oldCache, recordCount, output);
   for (uint32_t i = 0; i < files_.size(); ++i) {
     ReportProgress(i);
     if (!carried[i]) AddFile(files_[i], &output);
   }
-  output.CloseAndReplace(cachePath);
+  output.Replace();
 }
 
 Vector<bool> EntryCollector::CarryOver(InputFile& oldCache, uint32_t recordCount, OutputFile& output) {
@@ -108,12 +106,14 @@ Vector<bool> EntryCollector::CarryOver(InputFile& oldCache, uint32_t recordCount
 void EntryCollector::Rebuild(const std::optional<Path>& cachePath) {
   entries_.clear();
   std::optional<OutputFile> output;
-  if (cachePath && !Attempt([&] { WriteNative(output.emplace(*cachePath), header_); })) output.reset();
+  if (cachePath) RemoveFile(*cachePath);
+  if (cachePath && !Attempt([&] { WriteNative(output.emplace(*cachePath, kTemporaryName), header_); }))
+    output.reset();
   for (uint32_t i = 0; i < files_.size(); ++i) {
     ReportProgress(i);
     AddFile(files_[i], output ? &*output : nullptr);
   }
-  if (output) std::ignore = Attempt([&] { output->Close(); });
+  if (output) std::ignore = Attempt([&] { output->Replace(); });
 }
 
 void EntryCollector::ReportProgress(uint32_t index) const {

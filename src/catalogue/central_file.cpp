@@ -62,6 +62,8 @@ ApplicationRecords CentralFile::ReadRecords(uint64_t maxCount) const {
 void CentralFile::Publish(LUMGlobals& root, const ApplicationRecord& record) {
   const std::optional<Path> path = PlatformCentralConfigFile();
   Require(path.has_value(), "io  "_code);
+  // Another program publishing in between would otherwise lose its record.
+  const FolderLock lock(path->Folder());
   ApplicationRecords records =
       CentralConfigFileInfo(*path) ? CentralFile(root).ReadRecords() : ApplicationRecords(root);
   const bool isFirst = records.empty();
@@ -72,11 +74,11 @@ void CentralFile::Publish(LUMGlobals& root, const ApplicationRecord& record) {
     records.push_back(record);
   }
 
-  OutputFile output(TemporaryPathBeside(*path));
+  OutputFile output(*path, "###Temp###");
   for (const ApplicationRecord& kept : records) {
     if (isFirst || kept.IsInstalled()) WriteRecord(output, kept);
   }
-  output.CloseAndReplace(*path);
+  output.Replace();
 }
 
 }  // namespace lum

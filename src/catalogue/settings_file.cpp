@@ -1,7 +1,5 @@
 #include "catalogue/settings_file.h"
 
-#include <algorithm>
-
 namespace lum {
 namespace {
 
@@ -62,29 +60,33 @@ void SettingsFile::ReadDirectory() {
   for (const auto field : kDateFields) date_.*field = input_.ReadU16();
   kind_ = input_.ReadU32();
 
+  // What the file says of itself is "iSet" when it does not hold together, and what it says lies beyond its
+  // end is "eof ", as reading it would be; so a file cut short is "eof " wherever the cut.
   input_.Seek(kHeaderSize);
   const uint32_t count = input_.ReadU32();
   Require(count <= declaredSize / kTagSize, "iSet"_code);
   const uint32_t tableEnd =
-      (CheckedSize(count) * kTagSize + kTagTableOffset).Within(input_.Size(), "iSet"_code);
-  const uint32_t fileSize = std::min(declaredSize, input_.Size());
+      (CheckedSize(count) * kTagSize + kTagTableOffset).Within(input_.Size(), "eof "_code);
   uint64_t totalSize = 0;
   tags_.resize(count);
   for (Tag& tag : tags_) {
     tag = {.key = input_.ReadU32(), .offset = input_.ReadU32(), .size = input_.ReadU32()};
-    Require(tag.offset >= tableEnd && tag.size >= kElementHeadSize &&
-                (CheckedSize(tag.offset) + tag.size).Fits(fileSize),
-            "iSet"_code);
+    const CheckedSize end = CheckedSize(tag.offset) + tag.size;
+    Require(tag.offset >= tableEnd && tag.size >= kElementHeadSize && end.Fits(declaredSize), "iSet"_code);
+    Require(end.Fits(input_.Size()), "eof "_code);
     totalSize += tag.size;
   }
-  Require(totalSize <= uint64_t{fileSize} * kMaxExpansion, "iSet"_code);
+  // Every byte that loading reads is there, so a larger size is wrong.
+  Require(declaredSize <= input_.Size(), "iSet"_code);
+  Require(totalSize <= uint64_t{declaredSize} * kMaxExpansion, "iSet"_code);
 }
 
-// Each record is a key, then an element whose second word is the length of its payload.
+// Each record is a key, then an element whose second word is the length of its payload. Nothing states the
+// file's size, so a record that runs past the end is taken for a file cut short.
 void SettingsFile::ReadLegacyDirectory() {
   const uint32_t count = input_.ReadU32();
   Require(count <= kMaxLegacyRecords, "iSet"_code);
-  const auto inFile = [&](CheckedSize offset) { return offset.Within(input_.Size(), "iSet"_code); };
+  const auto inFile = [&](CheckedSize offset) { return offset.Within(input_.Size(), "eof "_code); };
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t payloadOffset = inFile(CheckedSize(input_.Position()) + sizeof(Code) + kElementHeadSize);
     const Code key = input_.ReadU32();
@@ -109,7 +111,7 @@ void WriteSettingsFile(const Path& path, Code kind, std::span<const KeyedElement
   CheckedSize fileSize = tableEnd;
   for (const auto& [key, element] : elements) fileSize += StoredSize(element);
 
-  OutputFile output(TemporaryPathBeside(path));
+  OutputFile output(path, "###Temp###");
   WriteHeader(output, kind, fileSize.Or("io  "_code));
   output.WriteU32(static_cast<uint32_t>(elements.size()));
   CheckedSize offset = tableEnd;
@@ -125,7 +127,7 @@ void WriteSettingsFile(const Path& path, Code kind, std::span<const KeyedElement
     output.Write(element.payload);
     output.WriteZeros(-output.Position() % kElementAlignment);
   }
-  output.CloseAndReplace(path);
+  output.Replace();
 }
 
 }  // namespace lum

@@ -36,7 +36,8 @@ class SettingsFile {
     uint32_t size;  // of the payload and the two words before it
   };
 
-  // "vSet" for an unknown version, "iSet" unless every element lies within the file.
+  // "vSet" for an unknown version, "eof " unless every element lies within the file, and "iSet" when the
+  // header or the tag table does not hold together.
   SettingsFile(LUMGlobals& root, const Path& path);
 
   Code Kind() const { return kind_; }

@@ -106,10 +106,20 @@ ICCStepList BuildPipeline(const EngineRequest& request, const EngineKey& key) {
   return std::move(steps);
 }
 
+// A transform built before for the same key. The key holds all that the build reads but the profiles'
+// versions, so a version that the build would refuse is refused here too.
+TransformRef FindBuilt(const EngineRequest& request, const EngineKey& key) {
+  TransformRef found = LUMEngineTransform::Find(request.source.Root(), key);
+  if (found) {
+    RequireReadableVersion(request.source);
+    if (request.destination) RequireReadableVersion(*request.destination);
+  }
+  return found;
+}
+
 TransformRef MakePipelineTransform(const EngineRequest& request, const EngineKey& key) {
-  LUMGlobals& root = request.source.Root();
-  if (TransformRef found = LUMEngineTransform::Find(root, key)) return found;
-  return LUMEngineTransform::Create(root, key, BuildPipeline(request, key));
+  if (TransformRef found = FindBuilt(request, key)) return found;
+  return LUMEngineTransform::Create(request.source.Root(), key, BuildPipeline(request, key));
 }
 
 template <class Work>
@@ -129,7 +139,7 @@ TransformRef MakeInkTableTransform(const EngineRequest& request, const EngineKey
                                    bool LinkFlags::*build, BuildTable buildTable) {
   LUMGlobals& root = request.source.Root();
   const auto key = [&] { return SpecialKey(request, plainKey, build); };
-  if (TransformRef found = NullOnAnyFailure([&] { return LUMEngineTransform::Find(root, key()); })) {
+  if (TransformRef found = NullOnAnyFailure([&] { return FindBuilt(request, key()); })) {
     return found;
   }
   const TransformRef plain = MakePipelineTransform(request, plainKey);

@@ -33,9 +33,13 @@ ICCStepList ReadTag(const LUMProfile& profile, Code tag, Direction direction, co
 
 }  // namespace
 
+void RequireReadableVersion(const LUMProfile& profile) {
+  Require(profile.MajorVersion() >= 2 && profile.MajorVersion() <= 4, "uPro"_code);
+}
+
 ProfileSteps BuildProfileSteps(LUMProfile& profile, Direction direction, int32_t intent,
                                const StepOptions& options) {
-  Require(profile.MajorVersion() >= 2 && profile.MajorVersion() <= 4, "uPro"_code);
+  RequireReadableVersion(profile);
   Require(ClassHasDirection(profile.Class(), direction) &&
               SpaceAllowed(profile.ColorSpace(), /*pcsOnly=*/direction == Direction::kAbstract) &&
               SpaceAllowed(profile.PCS(), /*pcsOnly=*/direction != Direction::kDeviceLink),

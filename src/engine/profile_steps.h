@@ -14,6 +14,9 @@ struct ProfileSteps {
   FixedXYZ white;     // of the connection space
 };
 
+// "uPro" for a major version outside 2 to 4, which the engine cannot read.
+void RequireReadableVersion(const LUMProfile& profile);
+
 // The pipeline that carries colours through a profile in one direction. "uPro" for a major version outside
 // 2 to 4; "bPro" for a class that has no such direction, and for malformed tags.
 ProfileSteps BuildProfileSteps(LUMProfile& profile, Direction direction, int32_t intent,

@@ -8,6 +8,7 @@
 #include "frame/procedure.h"
 #include "optimized/kernels/pixel_loop.h"
 #include "optimized/procedures.h"
+#include "pixels/packing.h"
 #include "pixels/sample_scale.h"
 #include "profiles/built_in.h"
 #include "transforms/apply.h"
@@ -51,6 +52,8 @@ bool AgreeOnSlice(LUMTransform& first, LUMTransform& second, const void* pixels,
                   Code packing) {
   const Code space = first.Output().space;
   const Code resultPacking = DefaultPacking(space, NativeDepth::k16Bit);
+  // A slice holds four words a pixel; results of more channels are not compared.
+  if (PackingBytesPerPixel(resultPacking) > static_cast<int32_t>(sizeof(Pixel16))) return false;
   alignas(8) Slice a{};
   alignas(8) Slice b{};
   ApplyPixels(first, pixels, a.data(), count, packing, resultPacking);
@@ -76,6 +79,8 @@ bool AgreeOnLattice(LUMTransform& first, LUMTransform& second, uint32_t values, 
   return true;
 }
 
+}  // namespace
+
 bool TransformsAgreeOnSamples(LUMTransform& first, LUMTransform& second) {
   const ScopedUse firstUse(first);
   const ScopedUse secondUse(second);
@@ -92,6 +97,8 @@ bool TransformsAgreeOnSamples(LUMTransform& first, LUMTransform& second) {
     default: return false;
   }
 }
+
+namespace {
 
 bool HasOwnPerceptualTable(const LUMProfile& profile) {
   return profile.HasTag("B2A0"_code) && profile.HasTag("B2A1"_code) &&

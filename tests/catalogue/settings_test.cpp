@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "catalogue/catalogue_fixture.h"
+#include "support/processes.h"
 
 namespace lum::test {
 namespace {
@@ -178,16 +181,17 @@ TEST_F(Settings, AMalformedFileGetsItsCode) {
       {"version", Patched(sound, 8, 0x00030000), "vSet"},
       {"kind", Patched(sound, 36, "OvPs"_code)},
       {"tag count", Patched(sound, 128, 14)},
-      {"table beyond the file", Patched(boundless, 128, 0x15555550)},
+      {"table beyond the file", Patched(boundless, 128, 0x15555550), "eof "},
       {"element in the table", Patched(sound, 136, 140)},
       {"element beyond the stated size", Patched(sound, 0, 159)},
-      {"element beyond the file", Patched(boundless, 140, 0x7FFFFFFF)},
+      {"element beyond the file", Patched(boundless, 140, 0x7FFFFFFF), "eof "},
+      {"stated size beyond the file", Patched(sound, 0, 161)},
       {"element's end wraps", Patched(sound, 140, 0xFFFFFFF8)},
       {"element shorter than its head", Patched(sound, 140, 7)},
       {"elements many times the file", overlapping},
       {"legacy count", LegacySettingsBytes(std::vector<Setting>(32769, {"key "_code, "blob"_code}))},
-      {"legacy record missing", Patched(legacy, 8, 2)},
-      {"legacy length wraps", Patched(legacy, 20, 0xFFFFFFFC)},
+      {"legacy record missing", Patched(legacy, 8, 2), "eof "},
+      {"legacy length wraps", Patched(legacy, 20, 0xFFFFFFFC), "eof "},
       {"long number", element("ui32"_code, Bytes(5))},
       {"bad profile", element("prof"_code, Patched(GrayProfile().Build(), 36, 0)), "bPro"},
       {"no room for the lengths", element("stri"_code, Bytes(4))},
@@ -207,6 +211,28 @@ TEST_F(Settings, AMalformedFileGetsItsCode) {
   EXPECT_CODE(lum.LoadSettings(settings, nullptr), "parm");
   Renew("OvPs"_code);
   EXPECT_CODE(Load(legacy), "iSet");
+}
+
+TEST_F(Settings, AFileCutShortIsEofWhereverTheCut) {
+  const std::vector<Setting> all = {StringSetting("name"_code, "Cut"),
+                                    NumberSetting("num "_code, 1),
+                                    {"odd "_code, "blob"_code, {1, 2, 3}}};
+  for (const Bytes& whole : {SettingsBytes(all), LegacySettingsBytes(all)}) {
+    const bool legacy = whole == LegacySettingsBytes(all);
+    for (size_t size = 0; size < whole.size(); ++size) {
+      // Only the byte that pads the last element to a whole word is never read: the stated size is then
+      // wrong.
+      const char* code = !legacy && size == whole.size() - 1 ? "iSet" : "eof ";
+      // A new file each time, which is quicker than writing the old one anew.
+      const fs::path cut =
+          WriteFile(folder / (std::to_string(size) + (legacy ? "l" : "")), {whole.data(), size});
+      OwnedString name;
+      EXPECT_CODE(lum.LoadSettings(settings, cut.c_str()), code)
+          << size << (legacy ? " of the legacy form" : "");
+      EXPECT_CODE(lum.PresetFileToName(cut.c_str(), name.Out()), code) << size;
+    }
+    ASSERT_OK(Load(whole));
+  }
 }
 
 TEST_F(Settings, AFailedSaveLeavesTheOldFileAndNoOther) {
@@ -233,6 +259,38 @@ TEST_F(Settings, AFailedSaveLeavesTheOldFileAndNoOther) {
     const LUMResult result = save(path);
     EXPECT_CODE(result, host.allocations.IsArmed() ? "0" : "memF");
   }
+}
+
+TEST_F(Settings, ProcessesSavingAtOnceEachLeaveWholeFilesOfTheirOwn) {
+  const fs::path shared = folder / "shared.csf";
+  // Whether the file loads, and then which process wrote it; the text is long, so that a write takes a while.
+  const auto writerOf = [](const fs::path& file) -> std::optional<uint32_t> {
+    OwnedSettings read;
+    OwnedString text;
+    uint32_t writer = 0;
+    if (lum.MakeSettings(read.Out(), "OvCs"_code) || lum.LoadSettings(read, file.c_str()) ||
+        lum.GetSettingsUnsigned32(read, "who "_code, &writer) ||
+        lum.GetSettingsString(read, "text"_code, text.Out()) ||
+        ASCIIOf(text) != std::string(5000, static_cast<char>('a' + writer)))
+      return std::nullopt;
+    return writer;
+  };
+  const auto saveOften = [&](int process) {
+    const fs::path own = folder / ("own" + std::to_string(process) + ".csf");
+    OwnedSettings mine;
+    if (lum.MakeSettings(mine.Out(), "OvCs"_code) ||
+        lum.SetSettingsUnsigned32(mine, "who "_code, static_cast<uint32_t>(process)) ||
+        lum.SetSettingsString(mine, "text"_code, NewString(std::string(5000, 'a' + process).c_str())))
+      return false;
+    for (int i = 0; i < 200; ++i) {
+      if (lum.SaveSettings(mine, own.c_str()) || writerOf(own) != process ||
+          lum.SaveSettings(mine, shared.c_str()) || !writerOf(shared))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_EQ(FailuresInProcesses(4, saveOften), 0);
+  EXPECT_EQ(NamesIn(folder / ""), (Names{"own0.csf", "own1.csf", "own2.csf", "own3.csf", "shared.csf"}));
 }
 
 TEST_F(Settings, AreFreedWithTheRoot) {

@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <cstring>
+#include <span>
+#include <string>
 
 #include "catalogue/catalogue_fixture.h"
+#include "support/processes.h"
 
 namespace lum::test {
 namespace {
@@ -162,6 +166,29 @@ TEST_F(SharedWorkflow, ADamagedFileIsRefusedAndLeftAlone) {
     EXPECT_CODE(Publish(application, web.c_str()), "iCfg");
     EXPECT_EQ(ReadFile(central), bytes);
   }
+}
+
+TEST_F(SharedWorkflow, ApplicationsPublishingAtOnceLoseNoRecord) {
+  const auto publishOften = [&](int process) {
+    const std::string name = "app" + std::to_string(process);
+    const OwnedApplication application = Register(name);
+    for (int i = 0; i < 100; ++i) {
+      LUMApplicationList list;
+      if (lum.SetColorWorkflow(application, (i % 2 ? print : web).c_str(), 0, 0) ||
+          lum.GetApplications(application, &list))
+        return false;
+      // Once in the file, a record stays: every later writer has read it.
+      const std::span listed(list.applications, list.count);
+      if (std::ranges::none_of(listed, [&](const LUMApplicationInfo& info) { return info.name == name; }))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_EQ(FailuresInProcesses(4, publishOften), 0);
+  uint32_t count = 0;
+  EXPECT_OK(lum.ApplicationCount(Register("a"), &count));
+  EXPECT_EQ(count, 4U);
+  EXPECT_EQ(NamesIn(platform / ""), (Names{"bin", "shared", "workflow"}));
 }
 
 TEST_F(SharedWorkflow, AFailedWriteLeavesTheOldFile) {

@@ -131,10 +131,13 @@ TEST_F(CSAProfiles, XYZBecomesADiagonalMatrix) {
   record.matrixLMN[0] = 0.5;
   ASSERT_OK(Make(record));
   EXPECT_EQ(Outline(profile), "scnrXYZ XYZ  cprt wtpt rTRC gTRC bTRC rXYZ gXYZ bXYZ desc");
-  EXPECT_EQ(TagBytes(BytesOf(profile), "rXYZ"_code), XYZTag(0.5, 0, 0));
-  EXPECT_EQ(TagBytes(BytesOf(profile), "bXYZ"_code), XYZTag(0, 0, 1));
-  // An input of 1 is the full scale of a sample, which for XYZ pixels is 2.
-  EXPECT_TRUE(IsNear(ToLab(profile, {1.2, 0.8, 0.4}), LabOf({0.3, 0.4, 0.2}), 0.05));
+  // The curves run over the whole scale of a sample, which for XYZ pixels is 65535/32768.
+  EXPECT_EQ(TagBytes(BytesOf(profile), "rXYZ"_code), XYZTag(0.5 * 65535 / 32768, 0, 0));
+  // So an XYZ pixel holds the colour space's own values, 1.0 as 32768 and as 1.0f.
+  const OwnedTransform toXYZ = Link(OpenProfile(BytesOf(profile)), BuiltInProfile("pXYZ"_code));
+  for (const SampleType type : {SampleType::k16Bit, SampleType::kFloat}) {
+    EXPECT_TRUE(IsNear(ConvertColor(toXYZ, {1.2, 0.8, 0.4}, type), {0.6, 0.8, 0.4}, 0.001));
+  }
 }
 
 TEST_F(CSAProfiles, PrimariesInAnotherOrderAreNotRGB) {

@@ -29,16 +29,22 @@ const LUMCalRGBParams kUnevenRGB = {
     {1.75, 2.25, 2}, {0.4124, 0.2126, 0.0193}, {0.3576, 0.7152, 0.1192}, {0.1805, 0.0722, 0.9505}, kD65};
 
 TEST_F(Extraction, RGBReturnsWhatWentIn) {
-  for (const double black : {0.0, 0.02}) {
+  // Blacks as shares of the primaries: none, a neutral one, one of red alone and one of all three unevenly.
+  const std::array<double, 3> shares[] = {{0, 0, 0}, {0.02, 0.02, 0.02}, {0.05, 0, 0}, {0.04, 0.01, 0.02}};
+  for (const auto& [r, g, b] : shares) {
     LUMCalRGBParams given = kUnevenRGB;
-    given.black = {black * kD65.x, black, black * kD65.z};
+    const auto mixed = [&](double LUMXYZ::*of) {
+      return r * given.red.*of + g * given.green.*of + b * given.blue.*of;
+    };
+    given.black = {mixed(&LUMXYZ::x), mixed(&LUMXYZ::y), mixed(&LUMXYZ::z)};
     const OwnedProfile profile = Made(lum.MakeCalRGB, given);
     for (const char* call : {"computed", "kept"}) {
       LUMCalRGBParams found{};
       uint32_t exact = 0;
       ASSERT_OK(lum.ExtractCalRGB(profile, &found, &exact));
-      EXPECT_TRUE(IsNear(NumbersOf(found), NumbersOf(given), 0.001)) << call;
-      EXPECT_EQ(exact, 1u) << call;
+      EXPECT_TRUE(IsNear(NumbersOf(found), NumbersOf(given), 0.001))
+          << call << " " << r << " " << g << " " << b;
+      EXPECT_EQ(exact, 1u) << call << " " << r << " " << g << " " << b;
     }
 
     LUMSimpleRGBParams simple;
@@ -49,18 +55,17 @@ TEST_F(Extraction, RGBReturnsWhatWentIn) {
   }
 }
 
-TEST_F(Extraction, ATintedBlackMovesThePrimaries) {
-  // With a black of this much red alone, X is scaled by 1 / (1 - kLevel) and red by 1 - kLevel.
-  constexpr double kLevel = 0.05;
+TEST_F(Extraction, ATintedBlackLeavesThePrimaries) {
+  // This black takes a little green away, which a curve cannot: green's is cut off at 0, and the black and
+  // green's gamma with it. The primaries are untouched.
   LUMCalRGBParams given = kUnevenRGB;
-  given.black = {kLevel * given.red.x, kLevel * given.red.y, kLevel * given.red.z};
-  LUMCalRGBParams expected = given;
-  for (double* x : {&expected.green.x, &expected.blue.x}) *x /= 1 - kLevel;
-  for (double* ofRed : {&expected.red.y, &expected.red.z}) *ofRed *= 1 - kLevel;
-
+  given.black = {0.02, 0.01, 0.005};
   LUMCalRGBParams found{};
   ASSERT_OK(lum.ExtractCalRGB(Made(lum.MakeCalRGB, given), &found, nullptr));
-  EXPECT_TRUE(IsNear(NumbersOf(found), NumbersOf(expected), 0.001));
+  for (const auto& [foundPrimary, givenPrimary] :
+       {std::pair{found.red, given.red}, {found.green, given.green}, {found.blue, given.blue}}) {
+    EXPECT_TRUE(IsNear(NumbersOf(foundPrimary), NumbersOf(givenPrimary), 0.0001));
+  }
 }
 
 TEST_F(Extraction, SimpleRGBAndGrayReturnWhatWentIn) {

@@ -157,6 +157,17 @@ TEST_F(Restriction, JPEG2000CopiesGiveTheColorsOfTheirOriginals) {
   }
 }
 
+TEST_F(Restriction, JPEG2000CopiesKeepATintedBlack) {
+  // Each curve of a calibrated display begins at its own share of a black that is not neutral.
+  const LUMCalRGBParams params = {
+      {1.8, 2.2, 2},      {0.4124, 0.2126, 0.0193}, {0.3576, 0.7152, 0.1192}, {0.1805, 0.0722, 0.9505},
+      {0.9505, 1, 1.089}, {0.012, 0.01, 0.006}};
+  OwnedProfile original;
+  ASSERT_OK(lum.MakeCalRGB(original.Out(), &params, kLUMProfileIntent, nullptr));
+  const OwnedProfile copy = Copy(lum.RestrictJPEG2000, original);
+  EXPECT_LT(ErrorAsSource(original, copy, 3, kLUMRelativeColorimetric), kRounding);
+}
+
 TEST_F(Restriction, EachKindOfSourceGetsItsClassAndTags) {
   IccProfile printerGray = GrayProfile();
   printerGray.profileClass = "prtr"_code;

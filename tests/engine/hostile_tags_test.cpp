@@ -71,6 +71,26 @@ TEST_F(HostileTags, ProfilesOfTheWrongKindAreRefused) {
   EXPECT_EQ(Use(flat, /*asDestination=*/true), "bPro");
 }
 
+TEST_F(HostileTags, VersionsAreRefusedWhenTheSameTagsWereReadBefore) {
+  const OwnedProfile xyz = BuiltInProfile("pXYZ"_code);
+  const auto make = [](OwnedTransform& link, LUMProfile* source, LUMProfile* destination) {
+    return CodeText(
+        lum.MakeColorTransform(link.Out(), source, destination, kLUMRelativeColorimetric, nullptr));
+  };
+  const OwnedProfile readable = OpenProfile(MatrixProfile().Build());
+  OwnedTransform into, outOf;
+  ASSERT_EQ(make(into, readable, xyz), "0");
+  ASSERT_EQ(make(outOf, xyz, readable), "0");
+  for (const uint32_t version : {0x01000000u, 0x05000000u}) {
+    IccProfile changed = MatrixProfile();
+    changed.version = version;
+    const OwnedProfile unreadable = OpenProfile(changed.Build());
+    OwnedTransform link;
+    EXPECT_EQ(make(link, unreadable, xyz), "uPro") << std::hex << version;
+    EXPECT_EQ(make(link, xyz, unreadable), "uPro") << std::hex << version;
+  }
+}
+
 TEST_F(HostileTags, BadCurvesAreRefused) {
   const std::pair<const char*, Bytes> cases[] = {
       {"another type", D50Tag()},

@@ -187,7 +187,7 @@ TEST_F(ProfileKinds, AbstractProfilesHaveTheConnectionSpaceAtBothEnds) {
 TEST_F(ProfileKinds, MultiProcessElementsRunInOrderOnRealValues) {
   const Bytes identity = FormulaSegment(0, {1, 1, 0, 0});
   const Bytes curves = CurveSetElement({
-      SegmentedCurve({0.25, 0.75}, {identity, SampledSegment({0.25, 0.125, 0.75}), identity}),
+      SegmentedCurve({0.25, 0.75}, {identity, SampledSegment({0.125, 0.75}), identity}),
       SegmentedCurve({0}, {identity, FormulaSegment(1, {1, 0.5, 198, 1, -0.75})}),
       SegmentedCurve({}, {FormulaSegment(2, {0.5, 4, 2, -1, 0.25})}),
   });
@@ -204,17 +204,45 @@ TEST_F(ProfileKinds, MultiProcessElementsRunInOrderOnRealValues) {
   }
 }
 
-TEST_F(ProfileKinds, MultiProcessLabKeepsTheSignsOfAAndB) {
+TEST_F(ProfileKinds, SampledSegmentsBeginWhereTheSegmentBelowEnds) {
+  // Each sampled segment holds the values one step, two steps and so on above its lower breakpoint; the
+  // value on that breakpoint is the one of the segment below. Between these points the curve is linear.
+  const Bytes fifth = FormulaSegment(0, {1, 0, 0, 0.2});
+  const Bytes identity = FormulaSegment(0, {1, 1, 0, 0});
+  const Bytes square = SegmentedCurve({0, 1}, {fifth, SampledSegment({0.0625, 0.25, 0.5625, 1}), identity});
+  const Bytes twoRuns = SegmentedCurve(
+      {0, 0.5, 1}, {fifth, SampledSegment({0.5}), SampledSegment({0.6, 1}), identity});  // 0.2, 0.5, 0.6, 1
+  const OwnedTransform link =
+      LinkTo(ProfileWithTag("RGB "_code, "XYZ "_code, "D2B1"_code,
+                            MultiProcessTag(3, 3, {CurveSetElement({square, square, twoRuns})})),
+             "pXYZ"_code, {"fppf"_code});
+  const struct {
+    Color input, output;
+  } cases[] = {{{0.5, 0.125, 0.25}, {0.25, (0.2 + 0.0625) / 2, (0.2 + 0.5) / 2}},
+               {{0.875, 0.25, 0.625}, {(0.5625 + 1) / 2, 0.0625, (0.5 + 0.6) / 2}},
+               {{0, 1, 0.5}, {0.2, 1, 0.5}}};
+  for (const SampleType type : {SampleType::k16Bit, SampleType::kFloat}) {
+    for (const auto& c : cases) EXPECT_TRUE(IsNear(ConvertColor(link, c.input, type), c.output, 0.0002));
+  }
+}
+
+TEST_F(ProfileKinds, MultiProcessLabKeepsTheSignsOfAAndBAndItsNeutrals) {
+  // R = L* / 100, G = a* / 200 + 0.5 and B = b* / 200 + 0.5, and back.
   const Bytes fromLab = MatfElement(3, 3, {0.01, 0, 0, 0, 0.005, 0, 0, 0, 0.005, 0, 0.5, 0.5});
   const Bytes toLab = MatfElement(3, 3, {100, 0, 0, 0, 200, 0, 0, 0, 200, 0, -100, -100});
   const IccProfile profile =
       ProfileWithTag("RGB "_code, "Lab "_code, "B2D1"_code, MultiProcessTag(3, 3, {fromLab}))
           .Set("D2B1"_code, MultiProcessTag(3, 3, {toLab}));
-  // These tags span a* and b* in 255 steps where the engine has 256, which costs up to one unit.
-  const Color lab = {70, -60, 30};
-  const Color rgb = {0.7, 0.2, 0.65};
-  EXPECT_TRUE(IsNear(ConvertColor(LinkFrom("LD50"_code, profile, {"fppf"_code}), lab), rgb, 0.004));
-  EXPECT_TRUE(IsNear(ConvertColor(LinkTo(profile, "LD50"_code, {"fppf"_code}), rgb), lab, 0.7));
+  const OwnedTransform toDevice = LinkFrom("LD50"_code, profile, {"fppf"_code});
+  const OwnedTransform toPCS = LinkTo(profile, "LD50"_code, {"fppf"_code});
+  const struct {
+    Color lab, rgb;
+  } cases[] = {
+      {{70, -60, 30}, {0.7, 0.2, 0.65}}, {{50, 0, 0}, {0.5, 0.5, 0.5}}, {{100, 0, 0}, {1, 0.5, 0.5}}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(IsNear(ConvertColor(toDevice, c.lab), c.rgb, 0.0002));
+    EXPECT_TRUE(IsNear(ConvertColor(toPCS, c.rgb), c.lab, 0.01));
+  }
 }
 
 TEST_F(ProfileKinds, MissingTagsFallBackInAFixedOrder) {

@@ -52,6 +52,19 @@ TEST_F(Steps, MatricesTakeTheCheapestKernelThatComputesThem) {
   }
 }
 
+TEST_F(Steps, GeneralMatricesTakeExactlyTheirValues) {
+  // Two outputs of three inputs: (x + 2y + 3z + 0.5, 4x + 5y + 6z - 1).
+  const std::vector<float> values = {1, 2, 3, 4, 5, 6, 0.5, -1, 100};
+  const auto make = [&](size_t count) {
+    return FailureOf([&] { MatrixElement(2, 3, std::span(values).first(count)); });
+  };
+  EXPECT_CODE(make(7), "bPro");
+  EXPECT_CODE(make(9), "bPro");
+  EXPECT_CODE(make(8), "0");
+  const auto matrix = MakeQxPMatrixStep(Root(), MatrixElement(2, 3, std::span(values).first(8)));
+  EXPECT_TRUE(IsNear(Through(*matrix, {0.5, 0.25, 0.125}), {1.875, 3, 0.125}, 1e-6));
+}
+
 TEST_F(Steps, FixedMatricesKeepRowSumsAndZeros) {
   constexpr double kThird = 1.0 / 3;
   const auto fixed = Matrix({{{{kThird, kThird, kThird}, {0.7 / (1 << 24), 0, 1}, {NAN, 1, 1}}}})->Fixed();

@@ -47,9 +47,9 @@ TEST(Files, FailedReplacementLeavesTheTargetAndNothingElse) {
   const TemporaryFolder folder;
   const auto replace = [&](const char* target) {
     return ResultOf([&] {
-      OutputFile output(PathOf(folder / "new"));
+      OutputFile output(PathOf(folder / target), "new");
       output.WriteU32(0x01020304);
-      output.CloseAndReplace(PathOf(folder / target));
+      output.Replace();
     });
   };
   WriteFile(folder / "file", Bytes{9});
@@ -63,7 +63,21 @@ TEST(Files, FailedReplacementLeavesTheTargetAndNothingElse) {
 
   EXPECT_OK(replace("file"));
   EXPECT_EQ(ReadFile(folder / "file"), (Bytes{1, 2, 3, 4}));
-  EXPECT_CODE(ResultOf([&] { OutputFile output(PathOf(folder / "missing/new")); }), "io  ");
+  EXPECT_CODE(replace("missing/file"), "io  ");
+}
+
+TEST(Files, ReplacementsUnderWayAtOnceEachKeepTheirOwnFile) {
+  const TemporaryFolder folder;
+  const Path target = PathOf(folder / "file");
+  OutputFile first(target, "new");
+  OutputFile second(target, "new");
+  first.WriteU32(1);
+  second.WriteU32(2);
+  first.Replace();
+  EXPECT_EQ(ReadFile(folder / "file"), (Bytes{0, 0, 0, 1}));
+  second.Replace();
+  EXPECT_EQ(ReadFile(folder / "file"), (Bytes{0, 0, 0, 2}));
+  EXPECT_EQ(NamesIn(folder / ""), (std::vector<std::string>{"file"}));
 }
 
 TEST(Folders, AreCreatedOnRequestWithSearchPermission) {

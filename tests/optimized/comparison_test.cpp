@@ -1,6 +1,9 @@
 
 #include "optimized/named_profile.h"
+#include "optimized/profile_comparison.h"
+#include "support/conversion.h"
 #include "support/icc_bytes.h"
+#include "support/lut_tags.h"
 
 namespace lum::test {
 namespace {
@@ -94,6 +97,17 @@ TEST_F(Comparison, GraysMatchByCurveButNeverAcrossScreenAndPrint) {
   EXPECT_FALSE(Match(screen, Open(GrayProfile(GammaTag(2.4)))));
   EXPECT_FALSE(Match(screen, Open(print)));
   EXPECT_FALSE(Match(Open(print), screen));
+}
+
+TEST_F(Comparison, SamplesNoMoreChannelsThanItsSlicesHold) {
+  const auto grayTo = [](Code space, uint32_t channels) {
+    const Grid ramp = {1, channels, 2, [channels](const Color& gray) { return Color(channels, gray[0]); }};
+    return Link(OpenProfile(DeviceLink("GRAY"_code, space, Lut16Tag(ramp)).Build()), nullptr);
+  };
+  const OwnedTransform toInks = grayTo("CMYK"_code, 4);
+  EXPECT_TRUE(TransformsAgreeOnSamples(*toInks, *toInks));
+  const OwnedTransform toMoreInks = grayTo("6CLR"_code, 6);
+  EXPECT_FALSE(TransformsAgreeOnSamples(*toMoreInks, *toMoreInks));
 }
 
 TEST_F(Comparison, RemembersAnswersButNotFailures) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "construction/connection_space.h"
 #include "construction/csa/recognition.h"
 
 namespace lum {
@@ -9,9 +10,10 @@ namespace {
 
 constexpr double kLeastScale = 0.1;
 
+// An XYZ sample holds 1.0 as 32768 of 65535, so the curves' 1 is an XYZ of 65535/32768.
 CSAMatrixShaper XYZShaper(const CSARecord& record) {
   Triple gains = EvaluateCSANormalized(record, {1, 1, 1});
-  for (int i = 0; i < 3; ++i) gains[i] /= record.rangeABC[i].high;
+  for (int i = 0; i < 3; ++i) gains[i] *= kXYZDecoding / record.rangeABC[i].high;
   return {.matrix = Matrix3x4::Diagonal(gains)};
 }
 

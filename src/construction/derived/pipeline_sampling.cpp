@@ -36,10 +36,17 @@ std::optional<Triple> SeparateBlack(Matrix3x4& primaries, const Triple& black) {
   Matrix3x4 inverse = aboveBlack;
   if (!inverse.Invert()) return std::nullopt;
 
+  // The black is `levels` of each rise above it, so colorant c is its rise times 1 + levels[c], and the curve
+  // of channel c starts at levels[c] / (1 + levels[c]) of it.
   const Triple levels = inverse.Apply(black);
-  primaries =
-      Matrix3x4::Multiply(Matrix3x4::Diagonal({1 + levels[0], 1 + levels[1], 1 + levels[2]}), aboveBlack);
-  return levels;
+  Triple scales{}, starts{};
+  for (size_t channel = 0; channel < 3; ++channel) {
+    scales[channel] = 1 + levels[channel];
+    if (scales[channel] == 0) return std::nullopt;
+    starts[channel] = levels[channel] / scales[channel];
+  }
+  primaries = Matrix3x4::Multiply(aboveBlack, Matrix3x4::Diagonal(scales));
+  return starts;
 }
 
 }  // namespace lum

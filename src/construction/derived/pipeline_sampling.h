@@ -24,8 +24,8 @@ ToneRamp TonesOf(const ColorRamp& colors);
 Matrix3x4 SamplePrimaries(DecomposedPipeline& pipeline);
 
 // Turns primaries that include a raised black into colorants for curves that start at that black, and
-// answers where each curve starts. Nothing, and no change, if they span no volume. X, Y and Z are scaled by
-// the levels of red, green and blue in turn, which is exact for a neutral black and close for any other.
+// answers where each curve starts, as a share of its colorant. Nothing, and no change, if they span no
+// volume.
 std::optional<Triple> SeparateBlack(Matrix3x4& primaries, const Triple& black);
 
 }  // namespace lum

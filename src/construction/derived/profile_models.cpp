@@ -58,10 +58,10 @@ RGBCurvesModel FitRGBModelCurves(DecomposedPipeline& pipeline) {
 RGBCurvesModel FitRGBMatrixShaper(DecomposedPipeline& pipeline) {
   RGBCurvesModel model(pipeline.Root());
   model.colorants = SamplePrimaries(pipeline);
-  const std::optional<Triple> blackLevels = SeparateBlack(model.colorants, pipeline.EvaluateXYZ({}));
-  Require(blackLevels.has_value(), "bPro"_code);
+  const std::optional<Triple> blackStarts = SeparateBlack(model.colorants, pipeline.EvaluateXYZ({}));
+  Require(blackStarts.has_value(), "bPro"_code);
   for (uint32_t channel = 0; channel < model.curves.size(); ++channel) {
-    const double black = (*blackLevels)[channel];
+    const double black = (*blackStarts)[channel];
     ToneRamp tones = TonesOf(SampleChannel(pipeline, channel));
     for (double& tone : tones) tone = (1 - black) * tone + black;
     model.curves[channel] = EncodeTones(pipeline.Root(), tones);

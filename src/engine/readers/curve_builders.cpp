@@ -94,14 +94,15 @@ CurveStep MakeSRGBDecodeCurve(LUMGlobals& root, uint32_t channel, bool analytic)
 
 CurveStep MakeLabNormalizeCurve(LUMGlobals& root, uint32_t channel) {
   if (channel == 0) return MakeLinearCurve(root, channel, 0.01, /*hybrid=*/true);
-  return MakeParametric7CurveStep(root, channel, {.g = 1, .a = 1 / 255.0, .b = 128 / 255.0, .d = -128},
+  // a* / 256 + 0.5, the engine's own encoding, which keeps the neutral at 0.5.
+  return MakeParametric7CurveStep(root, channel, {.g = 1, .a = 1 / 256.0, .b = 0.5, .d = -128},
                                   {.analytic = true});
 }
 
 CurveStep MakeLabDenormalizeCurve(LUMGlobals& root, uint32_t channel) {
   if (channel == 0) return MakeLinearCurve(root, channel, 100, /*hybrid=*/true);
   // The offset stands outside the power, where a negative base would count as 0.
-  return MakeParametric7CurveStep(root, channel, {.g = 1, .a = 255, .e = -128}, {.analytic = true});
+  return MakeParametric7CurveStep(root, channel, {.g = 1, .a = 256, .e = -128}, {.analytic = true});
 }
 
 }  // namespace lum

@@ -40,7 +40,7 @@ CurveStep MakeRec709DecodeCurve(LUMGlobals& root, uint32_t channel, bool analyti
 CurveStep MakeSRGBEncodeCurve(LUMGlobals& root, uint32_t channel, bool analytic);
 CurveStep MakeSRGBDecodeCurve(LUMGlobals& root, uint32_t channel, bool analytic);
 
-// From L*, a* or b* in its own units to 0..1, and back. Both reach beyond 0..1.
+// From L*, a* or b* in its own units to the engine's Lab, and back. Both reach beyond 0..1.
 CurveStep MakeLabNormalizeCurve(LUMGlobals& root, uint32_t channel);
 CurveStep MakeLabDenormalizeCurve(LUMGlobals& root, uint32_t channel);
 

@@ -126,7 +126,8 @@ MatrixStep MakeMatrixStep(LUMGlobals& root, const Matrix3x4& matrix, bool unclam
 MatrixElement::MatrixElement(uint32_t outputCount, uint32_t inputCount, std::span<const float> source)
     : outputs(outputCount), inputs(inputCount) {
   Require(outputs <= QxPBlock::kMaxSide && inputs <= QxPBlock::kMaxSide, "uPro"_code);
-  std::copy_n(source.begin(), outputs * (inputs + 1), values.begin());
+  Require(source.size() == outputs * (inputs + 1), "bPro"_code);
+  std::ranges::copy(source, values.begin());
 }
 
 ICCStepQxPMatrix::ICCStepQxPMatrix(LUMGlobals& root, const MatrixElement& element)

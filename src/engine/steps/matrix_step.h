@@ -59,7 +59,8 @@ MatrixStep MakeMatrixStep(LUMGlobals& root, const Matrix3x4& matrix, bool unclam
 // The matrix of a "matf" element, of at most four inputs and four outputs.
 class MatrixElement {
  public:
-  // The coefficients row by row, then an offset for each output. "uPro" for too many channels.
+  // The coefficients row by row, then an offset for each output. "uPro" for too many channels, "bPro" for
+  // another number of values.
   MatrixElement(uint32_t outputCount, uint32_t inputCount, std::span<const float> source);
 
   uint32_t outputs;

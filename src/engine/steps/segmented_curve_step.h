@@ -25,9 +25,14 @@ class ICCStepMPECurve final : public ICCEngineStep {
  public:
   ICCStepMPECurve(LUMGlobals& root, uint32_t channel, std::span<const float> breakpoints);
 
+  // In order from the lowest. The samples of a sampled segment lie evenly above its lower breakpoint, the
+  // last on the upper one; "bPro" for one that comes first or last.
   void AddSegment(ICCMPECurveSegment segment);
 
  private:
+  // Of the segments added so far.
+  float ValueAt(float x) const;
+
   uint32_t channel_;
   Vector<float> breakpoints_;
   Vector<Vector<float>> values_;

@@ -1,9 +1,11 @@
 // Files as streams. Everything that the library reads from a disk or writes to one passes through here.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "frame/files/path.h"
 #include "frame/stream.h"
@@ -33,31 +35,48 @@ class InputFile final : public LUMStream {
   uint32_t filePosition_ = 0;  // catches up with the stream's at the next read
 };
 
-// A new file, written from start to end. It is removed again unless Close or CloseAndReplace succeeds.
+// A new version of `target`, written beside it under a name that no other writer is using, and then moved
+// over it in one step: the target holds one whole version at every moment, whoever else is writing it. The
+// new file is removed again unless Replace succeeds.
 class OutputFile final : public LUMStream {
  public:
-  // Removes any file of that name first. "io  " when the file cannot be created.
-  explicit OutputFile(const Path& path);
+  // The new file's name is `temporaryName` and a suffix of its own. "io  " when the target's folder and that
+  // name do not fit in a path, or when the file cannot be created.
+  OutputFile(const Path& target, std::string_view temporaryName);
   ~OutputFile() override;
 
   void Read(std::span<uint8_t> destination) override;
-  // "eof " for a short write, though one may come to light only on closing.
+  // "eof " for a short write, though one may come to light only in Replace.
   void Write(std::span<const uint8_t> source) override;
 
-  void Close();
-  // Moves the finished file over `target` in one step; "flck", with the target as it was, when that fails.
-  void CloseAndReplace(const Path& target);
+  // Puts the file on the disk and moves it over the target: "eof " when the first fails, and "flck", with the
+  // target as it was, when the second does.
+  void Replace();
 
  private:
-  void Flush();
-
-  Path path_;
+  // The folder, the temporary name and the suffix, which may take a path beyond its usual length.
+  std::array<char, Path::kBlockSize + 32> temporaryPath_{};
+  Path target_;
   std::unique_ptr<std::FILE, FileCloser> file_;
-  bool keep_ = false;
+  bool replaced_ = false;
 };
 
-// Where to write the file that is to replace `target`; "io  " when that path would be too long.
-Path TemporaryPathBeside(const Path& target);
+// Any failure is ignored.
+void RemoveFile(const Path& path);
+
+// Keeps every other holder of a lock on the same folder waiting, in this process or another, for as long as
+// it lives: the way to read a file that several programs share and write it anew without losing what another
+// wrote in between. On a file system that has no such locks the folder is used unlocked.
+class FolderLock {
+ public:
+  explicit FolderLock(const Path& folder);
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  int descriptor_;
+};
 
 // Empty when the block holds no NUL.
 std::optional<Path> ReadPathBlock(LUMStream& stream);
