@@ -102,6 +102,22 @@ TEST_F(VectorKernels, LookupTables) {
   }
 }
 
+// Every few records in the grid's last cell, beside arbitrary ones: four pixels at a time, the wide loads of
+// that cell would pass the end of the grid.
+TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
+  const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * 2 * 3, random_);
+  const KernelStep step{StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {5, 3, 9, 2}, grid.data()}};
+  for (uint32_t gap : {1, 3, 4, 7}) {
+    Floats tile = WildFloats(32 * 4);
+    for (size_t record = 0; record < 32; record += gap)
+      std::fill_n(tile.begin() + 4 * record, 4, gap % 2 ? 1 : 2);
+    EXPECT_TRUE(Agree([&](const KernelTable& kernels) {
+      return Comparable(RunStep(step, tile, 4, kernels));
+    })) << "every "
+        << gap;
+  }
+}
+
 TEST_F(VectorKernels, UnpackingAndPacking) {
   using U = EngineUnpackCode;
   using P = EnginePackCode;
