@@ -144,6 +144,13 @@ inline __m128i LoadPair(const Cells& cells, int pixel, size_t offset) {
 // normal double or the greatest, so each rounds as it would unscaled.
 inline constexpr double kScales[3] = {1, 0x1p16, 0x1p32};
 
+// Between two values offset by 2^52. Rounding downward, a word of 0 would come back as -0: its sign is
+// cleared.
+[[gnu::always_inline]] inline __m256d BetweenOffset(__m256d lower, __m256d upper, __m256d fraction) {
+  const __m256d low = _mm256_andnot_pd(_mm256_set1_pd(-0.0), lower - _mm256_set1_pd(0x1p52));
+  return low + (upper - lower) * fraction;
+}
+
 // The six words of a pair of nodes along the last input, the lower's three outputs then the upper's, start
 // each pixel's 128-bit load, whose last two words are not used.
 [[gnu::always_inline]] inline Outputs BetweenNodes(const Cells& cells, size_t offset) {
@@ -154,13 +161,9 @@ inline constexpr double kScales[3] = {1, 0x1p16, 0x1p32};
   const __m256d lower[3] = {OffsetWord<0>(first), OffsetWord<1>(first), OffsetWord<2>(first)};
   const __m256d upper[3] = {_mm256_castsi256_pd(_mm256_or_si256(_mm256_srli_epi64(first, 48), Offset())),
                             OffsetWord<1>(rest), OffsetWord<2>(rest)};
-  Outputs outputs;
-  for (int o = 0; o < 3; ++o) {
-    // Rounding downward, a word of 0 would come back as -0: its sign is cleared.
-    const __m256d low = _mm256_andnot_pd(_mm256_set1_pd(-0.0), lower[o] - _mm256_set1_pd(0x1p52));
-    outputs.channel[o] = low + (upper[o] - lower[o]) * cells.fractions[3];
-  }
-  return outputs;
+  const __m256d fraction = cells.fractions[3];
+  return {BetweenOffset(lower[0], upper[0], fraction), BetweenOffset(lower[1], upper[1], fraction),
+          BetweenOffset(lower[2], upper[2], fraction)};
 }
 
 template <uint32_t kInput = 0>
@@ -171,10 +174,10 @@ template <uint32_t kInput = 0>
   } else {
     const Outputs low = Multilinear<kInput + 1>(cells, steps, offset);
     const Outputs high = Multilinear<kInput + 1>(cells, steps, offset + steps[kInput]);
-    Outputs outputs;
-    for (int o = 0; o < 3; ++o)
-      outputs.channel[o] = Between(low.channel[o], high.channel[o], cells.fractions[kInput]);
-    return outputs;
+    const __m256d fraction = cells.fractions[kInput];
+    return {Between(low.channel[0], high.channel[0], fraction),
+            Between(low.channel[1], high.channel[1], fraction),
+            Between(low.channel[2], high.channel[2], fraction)};
   }
 }
 
@@ -207,14 +210,9 @@ class Locator {
     __m128 channels[4] = {_mm_loadu_ps(records), _mm_loadu_ps(records + 4), _mm_loadu_ps(records + 8),
                           _mm_loadu_ps(records + 12)};
     Transpose(channels[0], channels[1], channels[2], channels[3]);
-    __m128i corners = _mm_setzero_si128();
-    for (uint32_t k = 0; k < 4; ++k) {
-      const __m256d position = intervals_[k] * _mm256_cvtps_pd(channels[k]);
-      const __m128i index =
-          _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(position, _mm256_setzero_pd()), lastCells_[k]));
-      cells.fractions[k] = position - _mm256_cvtepi32_pd(index);
-      corners = _mm_add_epi32(corners, _mm_mullo_epi32(index, steps_[k]));
-    }
+    const __m128i corners =
+        _mm_add_epi32(_mm_add_epi32(Along(0, channels[0], cells), Along(1, channels[1], cells)),
+                      _mm_add_epi32(Along(2, channels[2], cells), Along(3, channels[3], cells)));
     cells.nodes[0] = grid_ + _mm_cvtsi128_si32(corners);
     cells.nodes[1] = grid_ + _mm_extract_epi32(corners, 1);
     cells.nodes[2] = grid_ + _mm_extract_epi32(corners, 2);
@@ -224,10 +222,26 @@ class Locator {
   }
 
  private:
+  // Sets the fractions along input k, and answers the corners' offsets along it.
+  [[gnu::always_inline]] __m128i Along(uint32_t k, __m128 inputs, Cells& cells) const {
+    const __m256d position = intervals_[k] * _mm256_cvtps_pd(inputs);
+    const __m128i index =
+        _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(position, _mm256_setzero_pd()), lastCells_[k]));
+    cells.fractions[k] = position - _mm256_cvtepi32_pd(index);
+    return _mm_mullo_epi32(index, steps_[k]);
+  }
+
   const uint16_t* grid_;
   __m256d intervals_[4], lastCells_[4];
   __m128i steps_[4], lastSafeCorner_;
 };
+
+// An output of four pixels as floats on 0..1.
+template <int kOutput>
+__m128 Unscaled(const Outputs& outputs) {
+  constexpr double kUnscale = double{kFrom16} / kScales[kOutput];
+  return _mm256_cvtpd_ps(outputs.channel[kOutput] * _mm256_set1_pd(kUnscale));
+}
 
 // The next four records are located while these four are interpolated.
 void MapCells(float* tile, uint32_t count, const ClutRecord& clut) {
@@ -248,12 +262,12 @@ void MapCells(float* tile, uint32_t count, const ClutRecord& clut) {
       continue;
     }
     const Outputs outputs = Multilinear(these, onePixel.Steps());
-    __m128 records[4];
-    for (int o = 0; o < 3; ++o)
-      records[o] = _mm256_cvtpd_ps(outputs.channel[o] * _mm256_set1_pd(double{kFrom16} / kScales[o]));
-    records[3] = these.last;
+    __m128 records[4] = {Unscaled<0>(outputs), Unscaled<1>(outputs), Unscaled<2>(outputs), these.last};
     Transpose(records[0], records[1], records[2], records[3]);
-    for (int i = 0; i < 4; ++i) _mm_storeu_ps(tile + 4 * i, records[i]);
+    _mm_storeu_ps(tile, records[0]);
+    _mm_storeu_ps(tile + 4, records[1]);
+    _mm_storeu_ps(tile + 8, records[2]);
+    _mm_storeu_ps(tile + 12, records[3]);
   }
 }
 
