@@ -4,6 +4,7 @@ NEED    := tools/need-packages g++ cmake ninja-build python3
 TESTING := libgtest-dev ghostscript
 X86     := g++-multilib googletest qemu-user
 CTEST   := ctest --parallel $(shell nproc) --output-on-failure --no-tests=error
+PRESET  := default
 SOURCES  = $(shell find include src host examples bench fuzz tests -name '*.[ch]' -o -name '*.cpp')
 
 .PHONY: test demo bench fuzz test-x86 test-targets test-asan test-tsan test-installed format check-format lint clean
@@ -22,10 +23,11 @@ demo:
 	@$(call build,default,lum_convert,-DBUILD_TESTING=OFF) >&2
 	@build/default/examples/lum_convert $(ARGS)
 
+# make bench PRESET=packaged measures a build made with a distribution's flags
 bench:
 	@$(NEED) libbenchmark-dev
-	@$(call build,default,lum_bench,-DBUILD_TESTING=OFF -DLUM_BUILD_BENCHMARKS=ON)
-	build/default/bench/lum_bench $(ARGS)
+	@$(call build,$(PRESET),lum_bench,-DBUILD_TESTING=OFF -DLUM_BUILD_BENCHMARKS=ON)
+	build/$(PRESET)/bench/lum_bench $(ARGS)
 
 fuzz:
 	@$(NEED) clang libclang-rt-dev

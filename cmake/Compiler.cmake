@@ -13,6 +13,14 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 add_compile_options(-msse2 -mfpmath=sse -frounding-math -ffp-contract=off)
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 
+# The library is written for the optimiser of a release build: the short loops of its kernels over channels,
+# rows and corners must be unrolled, so that their vectors stay in registers, and making a transform leans on
+# inlining. Packagers build with their own flags, often -O2, which left the kernels two to four times slower and
+# transforms a third slower to make. These options come after the build's own, in every build but a debug one;
+# they change no result, as the arithmetic above holds.
+set(LUM_OPTIMIZE_OPTIONS -O3 CACHE STRING "Options for the library and its benchmark, given after those of the build")
+set(LUM_OPTIMIZE "$<$<NOT:$<CONFIG:Debug>>:${LUM_OPTIMIZE_OPTIONS}>")
+
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
                     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 if(LUM_WERROR)

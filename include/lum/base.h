@@ -40,7 +40,7 @@ typedef uint32_t LUMResult;
 enum {
   kLUMSuccess = 0,
   kLUMBadArgument = LUM_CODE('p', 'a', 'r', 'm'),        /* null or out of range; also: there is no root */
-  kLUMGeneralFailure = LUM_CODE('g', 'e', 'n', ' '),     /* also: an object of another root */
+  kLUMGeneralFailure = LUM_CODE('g', 'e', 'n', ' '),     /* also: an object of another root or kind */
   kLUMOutOfMemory = LUM_CODE('m', 'e', 'm', 'F'),        /* the allocator answered null */
   kLUMOutOfStack = LUM_CODE('s', 't', 'k', 'F'),         /* too little stack remains */
   kLUMScratchFailure = LUM_CODE('s', 'c', 'r', 'F'),     /* what a host answers when its scratch is full */

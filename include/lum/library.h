@@ -49,7 +49,8 @@ typedef struct LUMCallbacks {
 
   /* Paged storage for large tables. newScratch leaves `*handle` null to decline, and may lower `*blockSize`
      from `size`: no lock crosses a block, provided that a block is a whole number of `granule`s. A locked
-     range stays where it is until its unlock, which gets the same arguments. */
+     range stays where it is until its unlock, which gets the same arguments; a lock that succeeds without a
+     pointer is unlocked again and fails with "scrF". */
   LUMResult (*newScratch)(void** handle, uint32_t size, uint32_t granule, uint32_t* blockSize);
   void (*disposeScratch)(void* handle);
   LUMResult (*lockScratch)(void* handle, uint32_t offset, uint32_t size, uint8_t write,

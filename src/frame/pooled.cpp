@@ -67,8 +67,13 @@ uint32_t LUMPooled::EvictOldest(LUMGlobals& root) {
 }
 
 void LUMPooled::ReleaseAllReferences(LUMGlobals& root) {
-  // The iterator reads an object's successor only after the call, which may have deleted the old one.
-  for (LUMPooled& object : root.pooled) object.ReleaseReferences();
+  // Letting go may delete others, the successor among them, and even the object itself when it is held only
+  // by what it holds. So each is held until its successor, read after the call, is held in its place.
+  PooledHolder<LUMPooled> visited;
+  for (auto position = root.pooled.begin(); position != PooledList::end(); ++position) {
+    visited = NewReference(*position);
+    visited->ReleaseReferences();
+  }
 }
 
 }  // namespace lum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <mutex>
 #include <type_traits>
@@ -10,15 +11,21 @@
 
 namespace lum {
 
-// An object argument of a procedure.
+// An object argument of a procedure, which must be of the class that its type names.
 struct ObjectArgument {
-  ObjectArgument(const LUMRoot* argument, bool mayBeNull = false) : object(argument), optional(mayBeNull) {}
+  template <class Object>
+  ObjectArgument(const Object* argument, bool mayBeNull = false)
+      : object(argument), isExpectedKind(&IsKindOf<Object>), optional(mayBeNull) {}
 
   const LUMRoot* object;
+  KindTest isExpectedKind;
   bool optional;
 };
 
-inline ObjectArgument Optional(const LUMRoot* object) { return {object, /*mayBeNull=*/true}; }
+template <class Object>
+ObjectArgument Optional(const Object* object) {
+  return {object, /*mayBeNull=*/true};
+}
 
 // Runs work and answers the code that it fails with, after `onFailure`; any other exception is "gen ".
 template <class Work, class OnFailure>
@@ -65,7 +72,9 @@ class Procedure {
           CheckRoot(root_);
           const std::lock_guard lock(root_->lock);
           for (const ObjectArgument& argument : objects_) {
-            if (argument.object || !argument.optional) ValidateObject(argument.object, root_);
+            if (argument.object || !argument.optional) {
+              ValidateObject(argument.object, root_, argument.isExpectedKind);
+            }
           }
           work();
         },
@@ -108,7 +117,14 @@ template <class... Objects>
 Procedure(LUMGlobals*, Objects...) -> Procedure<sizeof...(Objects)>;
 
 // The Reference and UnReference procedures of every kind of object.
-LUMResult ReferenceObject(LUMGlobals* root, const LUMPooled* object);
-LUMResult UnReferenceObject(LUMGlobals* root, const LUMPooled* object);
+template <std::derived_from<LUMPooled> Object>
+LUMResult ReferenceObject(LUMGlobals* root, const Object* object) {
+  return Procedure(root, object).Does([&] { object->Reference(); });
+}
+
+template <std::derived_from<LUMPooled> Object>
+LUMResult UnReferenceObject(LUMGlobals* root, const Object* object) {
+  return Procedure(root, object).Does([&] { object->UnReference(); });
+}
 
 }  // namespace lum

@@ -39,9 +39,10 @@ void LUMRoot::operator delete(void* object) {
   header->free(header, header->refcon);
 }
 
-void ValidateObject(const LUMRoot* object, const LUMGlobals* root) {
+void ValidateObject(const LUMRoot* object, const LUMGlobals* root, KindTest isExpectedKind) {
   Require(object != nullptr, "parm"_code);
   Require(object->globals_ == root, "gen "_code);
+  Require(isExpectedKind(*object), "gen "_code);
   object->Validate(root);
 }
 

@@ -7,6 +7,11 @@
 
 namespace lum {
 
+class LUMRoot;
+
+// Whether an object is of the class that a procedure names.
+using KindTest = bool (*)(const LUMRoot& object);
+
 // Base of every object that belongs to a root. Make one with `Make` (frame/memory.h).
 class LUMRoot {
  public:
@@ -31,16 +36,27 @@ class LUMRoot {
 
  private:
   friend class LUMGlobals;
-  friend void ValidateObject(const LUMRoot* object, const LUMGlobals* root);
+  friend void ValidateObject(const LUMRoot* object, const LUMGlobals* root, KindTest isExpectedKind);
 
   LUMRoot() = default;
 
   LUMGlobals* globals_ = nullptr;  // null in the root itself
 };
 
-// "parm" for null, "gen " for an object of another root or a destroyed one; then the object's own Validate.
-// The root must be locked, since Validate reads what a setter may change.
-void ValidateObject(const LUMRoot* object, const LUMGlobals* root);
+template <class T>
+bool IsKindOf(const LUMRoot& object) {
+  return dynamic_cast<const T*>(&object) != nullptr;
+}
+
+// "parm" for null; "gen " for an object of another root, a destroyed one or one of another kind; then the
+// object's own Validate. The root must be locked, since Validate reads what a setter may change.
+void ValidateObject(const LUMRoot* object, const LUMGlobals* root, KindTest isExpectedKind);
+
+// The same for an object that must be a T: a host's pointer may name any object.
+template <class T>
+void ValidateObject(const T* object, const LUMGlobals* root) {
+  ValidateObject(object, root, &IsKindOf<T>);
+}
 
 // The same answers for the root itself; needs no lock.
 void CheckRoot(const LUMGlobals* root);

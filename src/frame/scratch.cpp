@@ -50,6 +50,11 @@ class LUMClientScratch final : public LUMScratch {
   uint8_t* Lock(uint32_t offset, uint32_t size, bool write) override {
     void* pointer = nullptr;
     RequireSuccess(Root().callbacks.lockScratch(region_.get(), offset, size, write, &pointer));
+    if (!pointer) {
+      // The host holds the range locked all the same, and is owed its unlock.
+      Unlock(offset, size, write, nullptr);
+      Fail("scrF"_code);
+    }
     return static_cast<uint8_t*>(pointer);
   }
 

@@ -63,10 +63,12 @@ KernelTable MakeTable() {
   table.stepClut = kBound<kSet, StepClut>;
   table.stepClampClut = kBound<kSet, StepClampClut>;
   table.runTileStep = kBound<kSet, RunTileStep>;
+  table.runSteps = kBound<kSet, RunSteps>;
   table.unpackToTile = kBound<kSet, UnpackToTile>;
   table.packFromTile = kBound<kSet, PackFromTile>;
   table.convertBuffer = kBound<kSet, ConvertBuffer>;
   table.repackPixels = kBound<kSet, RepackPixels>;
+  if (kSet == InstructionSet::kAVX2) avx2::AddStepRunKernels(table);
   return table;
 }
 

@@ -140,6 +140,11 @@ struct KernelTable {
   // These two serve repackPixels alone, and have no slot number.
   RepackKernel repack3To4Bytes;
   RepackKernel repack4To3Bytes;
+
+  // Runs `first` and as many of the steps after it as it can in the same pass over the tile, and answers the
+  // step after the last that it ran. A kMatrixQxP step, which rounds as the caller does, runs alone. It has
+  // no slot number either.
+  const KernelStep* (*runSteps)(float* tile, uint32_t count, uint32_t stride, const KernelStep& first);
 };
 
 // Chooses the process's table. Any thread may ask at any time; only the first call changes anything.

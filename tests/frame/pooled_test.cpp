@@ -81,5 +81,12 @@ TEST_F(Pooled, TeardownFreesObjectsThatHoldEachOther) {
   host.Stop();
 }
 
+TEST_F(Pooled, TeardownFreesAPairThatHoldsNothingButEachOther) {
+  Resource* first = New('a', 0).Release();
+  first->other = New('b', 0);
+  first->other->other = PooledHolder<Resource>::Adopt(first);
+  host.Stop();
+}
+
 }  // namespace
 }  // namespace lum::test

@@ -87,6 +87,48 @@ TEST_F(VectorKernels, Curves) {
   }
 }
 
+// A run of steps that the vector table takes in one pass gives what the steps give one by one. Steps that
+// it cannot take end a run, and the next run starts after them.
+TEST_F(VectorKernels, RunsOfSteps) {
+  const MatrixBlock matrix{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}},
+                           {0.01f, 0, -0.2f}};
+  const Floats small = Sampled(2048, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
+  const Floats large = Sampled(4099, [](double x) { return std::pow(x, 0.45); });
+  const auto curve = [&](uint32_t channel, const Floats& table) {
+    const auto intervals = static_cast<uint32_t>(table.size() - 2);
+    return KernelStep{intervals == 2048 ? StepOp::kCurveTable2048 : StepOp::kCurveTableN,
+                      CurveBlock{channel, intervals, table.data()}};
+  };
+  std::vector<KernelStep> chain = {curve(0, small),
+                                   curve(1, large),
+                                   {StepOp::kMatrix3x4, matrix},
+                                   {StepOp::kScale3, matrix},
+                                   curve(2, small),
+                                   {StepOp::kScaledXYZToLab},
+                                   {StepOp::kLabToScaledXYZ},
+                                   {StepOp::kMatrix3x4Unclamped, matrix},
+                                   curve(3, small),
+                                   {StepOp::kExpand1To3, matrix},
+                                   {StepOp::kMatrix3x3, matrix},
+                                   curve(0, large),
+                                   {StepOp::kReduce3To1, matrix}};
+  for (size_t i = 1; i < chain.size(); ++i) chain[i - 1].next = &chain[i];
+
+  for (uint32_t stride : {4, 16}) {
+    for (uint32_t count : Counts()) {
+      const Floats tile = WildFloats(count * stride);
+      Floats stepByStep = tile;
+      for (const KernelStep& step : chain) stepByStep = RunStep(step, stepByStep, stride);
+      for (const KernelTable* kernels : {&Portable(), &Kernels(InstructionSet::kAVX2)}) {
+        Floats inRuns = tile;
+        for (const KernelStep* step = &chain[0]; step;)
+          step = kernels->runSteps(inRuns.data(), count, stride, *step);
+        ASSERT_EQ(Comparable(inRuns), Comparable(stepByStep)) << count << " records of " << stride;
+      }
+    }
+  }
+}
+
 // Besides arbitrary words, grids of the limits alone, which profiles have wherever a colour is out of reach:
 // with the rounding set downward, 0 must not come back as -0.
 TEST_F(VectorKernels, LookupTables) {

@@ -202,6 +202,23 @@ TEST_P(ProfileOpening, ReportsEveryFailureOfMemoryOrScratchAndLeavesNothingBehin
   }
 }
 
+TEST_F(ProfileProcedures, RefuseAHostLockThatHandsBackNoMemory) {
+  Restart({.scratchBlockSize = 50});
+  const Bytes bytes = MatrixProfile().Build();
+  for (uint32_t nth = 1;; ++nth) {
+    host.emptyLocks.FailAt(nth);
+    OwnedProfile profile;
+    OwnedString description;
+    LUMResult result = lum.MakeBufferProfile(profile.Out(), bytes.data(), bytes.size());
+    if (!result) result = lum.ProfileDescription(profile, description.Out());
+    const bool struck = !host.emptyLocks.IsArmed();
+    host.emptyLocks.FailAt(0);
+    ASSERT_EQ(CodeText(result), struck ? "scrF" : "0") << nth;
+    ASSERT_EQ(host.openScratchLocks, 0U) << nth;
+    if (!struck) break;
+  }
+}
+
 TEST_F(ProfileFiles, AreSharedByPathAndPaddedWithZeros) {
   const TemporaryFolder folder;
   Bytes bytes = GrayProfile().Set("tail"_code, Noise(40)).Build();

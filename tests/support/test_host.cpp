@@ -59,8 +59,9 @@ LUMResult LockScratch(void* handle, uint32_t offset, uint32_t size, uint8_t writ
     return "parm"_code;
   }
   if (gHost->scratchCalls.Strikes()) return "scrF"_code;
-  auto* page = new uint8_t[size];
-  std::copy_n(region.bytes.data() + offset, size, page);
+  // Even a lock without memory is one to be unlocked.
+  auto* page = gHost->emptyLocks.Strikes() ? nullptr : new uint8_t[size];
+  if (page) std::copy_n(region.bytes.data() + offset, size, page);
   region.locks[page] = {offset, size, write};
   ++gHost->openScratchLocks;
   *pointer = page;
@@ -75,7 +76,7 @@ void UnlockScratch(void* handle, uint32_t offset, uint32_t size, uint8_t write, 
     return;
   }
   auto* page = static_cast<uint8_t*>(pointer);
-  if (write) std::copy_n(page, size, region.bytes.data() + offset);
+  if (write && page) std::copy_n(page, size, region.bytes.data() + offset);
   delete[] page;
   --gHost->openScratchLocks;
 }

@@ -72,6 +72,7 @@ class TestHost {
 
   FailurePoint allocations;   // fails by answering null
   FailurePoint scratchCalls;  // newScratch and lockScratch; fail with "scrF"
+  FailurePoint emptyLocks;    // lockScratch answers success but hands back no memory
 
  private:
   uint32_t brokerClientObjects_ = 0;  // the library holds these from start to stop, with or without a root

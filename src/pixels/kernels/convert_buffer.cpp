@@ -66,6 +66,12 @@ void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32
   // clang-format on
 }
 
+const KernelStep* RunSteps(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
+                           const KernelStep& first) {
+  RunTileStep(kernels, tile, count, stride, first);
+  return first.next;
+}
+
 void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
                   uint32_t stride, const TileFormat& format) {
   const uint32_t byteIndex =
@@ -104,12 +110,15 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
 
     const uint32_t distinct =
         conversion.collapseRuns ? kernels.collapseRuns(records, repeats, chunk, stride) : chunk;
-    for (const KernelStep* step = conversion.steps; step; step = step->next) {
-      nextSource.FetchShare();
-      thisDestination.FetchShare();
+    for (const KernelStep* step = conversion.steps; step;) {
       std::optional<ScopedRounding> asTheCallerDoes;
       if (step->op == StepOp::kMatrixQxP) asTheCallerDoes.emplace(rounding.Previous());
-      RunTileStep(kernels, records, distinct, stride, *step);
+      // A run may take all the steps that are left, and their shares are wanted before it.
+      for (const KernelStep* s = step; s; s = s->next) {
+        nextSource.FetchShare();
+        thisDestination.FetchShare();
+      }
+      step = kernels.runSteps(records, distinct, stride, *step);
     }
     kernels.expandRuns(records, repeats, distinct, chunk, stride);
 

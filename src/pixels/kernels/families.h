@@ -28,6 +28,8 @@ void AddPackKernels(KernelTable& table);
 void AddRunKernels(KernelTable& table);
 void AddRepackKernels(KernelTable& table);
 void AddGeneralBufferKernels(KernelTable& table);
+// Replaces the kernel that runs one step at a time, which the others' table holds.
+void AddStepRunKernels(KernelTable& table);
 }  // namespace avx2
 
 // The kernels that call others, with the table that those are taken from.
@@ -37,6 +39,8 @@ void StepClampClut(const KernelTable& kernels, float* tile, uint32_t count, uint
                    const ClutRecord& clut);
 void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
                  const KernelStep& step);
+const KernelStep* RunSteps(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
+                           const KernelStep& first);
 void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
                   uint32_t stride, const TileFormat& format);
 void PackFromTile(const KernelTable& kernels, void* destination, const float* tile, uint32_t count,

@@ -1,0 +1,106 @@
+// Sampled curves on planes of eight pixels. The intervals of a batch are found before any is read, so that
+// the reads of the table do not wait for them.
+#pragma once
+
+#include "pixels/kernels/avx2.h"
+
+namespace lum::avx2 {
+
+LUM_BEGIN_AVX2
+
+// The samples at the two ends of eight intervals.
+struct Ends {
+  __m256 below, above;
+};
+
+inline __m256 LoadPairs(const float* samples, int32_t a, int32_t b, int32_t c, int32_t d) {
+  const auto pair = [=](int32_t index) { return _mm256_broadcastq_epi64(_mm_loadu_si64(samples + index)); };
+  return _mm256_castsi256_ps(_mm256_blend_epi32(_mm256_blend_epi32(pair(a), pair(b), 0x0C),
+                                                _mm256_blend_epi32(pair(c), pair(d), 0xC0), 0xF0));
+}
+
+inline Ends LoadEnds(const float* samples, const int32_t* indices) {
+  const __m256 first = LoadPairs(samples, indices[0], indices[1], indices[4], indices[5]);
+  const __m256 second = LoadPairs(samples, indices[2], indices[3], indices[6], indices[7]);
+  return {_mm256_shuffle_ps(first, second, 0b10'00'10'00), _mm256_shuffle_ps(first, second, 0b11'01'11'01)};
+}
+
+inline __m256 InterpolateInDoubles(const Ends& ends, __m256d lowFractions, __m256d highFractions) {
+  return JoinFloats(Between(LowDoubles(ends.below), LowDoubles(ends.above), lowFractions),
+                    Between(HighDoubles(ends.below), HighDoubles(ends.above), highFractions));
+}
+
+// In both kinds of table a position that is NaN keeps that as its fraction. A table serves `kPixels` at a
+// time, a multiple of the group.
+template <uint32_t kPixels>
+struct AnyTable {
+  void Locate(__m256 x, uint32_t at) {
+    LocateFour(LowDoubles(x), at);
+    LocateFour(HighDoubles(x), at + 4);
+  }
+
+  void LocateFour(__m256d x, uint32_t at) {
+    const __m256d scaled = x * intervals;
+    const __m256d inside = _mm256_cmp_pd(scaled, _mm256_set1_pd(-1), _CMP_NLE_UQ);
+    const __m256d position = _mm256_and_pd(_mm256_min_pd(_mm256_set1_pd(intervals), scaled), inside);
+    const __m128i index = _mm_max_epi32(_mm256_cvttpd_epi32(position), _mm_setzero_si128());
+    Store128(indices + at, index);
+    _mm256_store_pd(fractions + at, position - _mm256_cvtepi32_pd(index));
+  }
+
+  __m256 Interpolate(const Ends& ends, uint32_t at) const {
+    return InterpolateInDoubles(ends, _mm256_load_pd(fractions + at), _mm256_load_pd(fractions + at + 4));
+  }
+
+  explicit AnyTable(const CurveBlock& curve) : intervals(curve.intervals) {}
+
+  double intervals;
+  alignas(32) int32_t indices[kPixels];
+  alignas(32) double fractions[kPixels];
+};
+
+// With a power of two of intervals, positions and fractions are exact as floats.
+template <uint32_t kPixels>
+struct SmallTable {
+  void Locate(__m256 x, uint32_t at) {
+    const __m256 intervals = _mm256_set1_ps(kSmallCurveIntervals), scaled = x * intervals;
+    const __m256 inside = _mm256_cmp_ps(scaled, _mm256_set1_ps(-1), _CMP_NLE_UQ);
+    const __m256 position = _mm256_and_ps(_mm256_min_ps(intervals, scaled), inside);
+    const __m256i index = _mm256_max_epi32(_mm256_cvttps_epi32(position), _mm256_setzero_si256());
+    Store256(indices + at, index);
+    _mm256_store_ps(fractions + at, position - _mm256_cvtepi32_ps(index));
+  }
+
+  // So is nearly every interval's rise, and then one fused operation rounds as the doubles would. A rise
+  // is exact when rounding it down and rounding it up agree.
+  __m256 Interpolate(const Ends& ends, uint32_t at) const {
+    const __m256 fraction = _mm256_load_ps(fractions + at);
+    const __m256 rise = ends.above - ends.below, fall = ends.below - ends.above;
+    if (_mm256_movemask_ps(_mm256_cmp_ps(rise + fall, _mm256_setzero_ps(), _CMP_NEQ_UQ))) [[unlikely]]
+      return InterpolateInDoubles(ends, LowDoubles(fraction), HighDoubles(fraction));
+    return _mm256_fmadd_ps(rise, fraction, ends.below);
+  }
+
+  explicit SmallTable(const CurveBlock&) {}
+
+  alignas(32) int32_t indices[kPixels];
+  alignas(32) float fractions[kPixels];
+};
+
+// Takes one channel of `count` groups through the curve, up to kPixels / kGroup of them.
+template <template <uint32_t> class Table, uint32_t kPixels>
+void CurveOnPlanes(Planes* groups, uint32_t count, const CurveBlock& curve) {
+  Table<kPixels> table(curve);
+  const uint32_t channel = curve.channel;
+#pragma GCC unroll 4
+  for (uint32_t i = 0; i < count; ++i) table.Locate(groups[i].channel[channel], i * kGroup);
+#pragma GCC unroll 2
+  for (uint32_t i = 0; i < count; ++i) {
+    const Ends ends = LoadEnds(curve.samples, table.indices + i * kGroup);
+    groups[i].channel[channel] = Clamp01(table.Interpolate(ends, i * kGroup));
+  }
+}
+
+LUM_END_AVX2
+
+}  // namespace lum::avx2

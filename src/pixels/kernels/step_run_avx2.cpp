@@ -1,0 +1,88 @@
+// Runs of steps that hold a batch of pixels in planes from the first step to the last, so that the tile is
+// read and written once for the whole run rather than once for each step.
+#include <algorithm>
+#include <variant>
+
+#include "pixels/kernels/curve_avx2.h"
+#include "pixels/kernels/matrix_avx2.h"
+
+namespace lum::avx2 {
+namespace {
+
+constexpr uint32_t kBatchGroups = 32;
+constexpr uint32_t kBatchPixels = kBatchGroups * kGroup;
+
+constexpr bool TakesPlanes(StepOp op) {
+  switch (op) {
+    case StepOp::kMatrix3x4Unclamped:
+    case StepOp::kMatrix3x4:
+    case StepOp::kMatrix3x3:
+    case StepOp::kScale3:
+    case StepOp::kScaledXYZToLab:
+    case StepOp::kLabToScaledXYZ:
+    case StepOp::kCurveTable2048:
+    case StepOp::kCurveTableN: return true;
+    default: return false;
+  }
+}
+
+LUM_BEGIN_AVX2
+
+template <class Formula>
+[[gnu::always_inline]] inline void OnGroups(Planes* groups, uint32_t count, const Formula& formula) {
+  for (uint32_t i = 0; i < count; ++i) formula(groups[i]);
+}
+
+void RunOnPlanes(const KernelStep& step, Planes* groups, uint32_t count) {
+  const auto* matrix = std::get_if<MatrixBlock>(&step.block);
+  const auto* curve = std::get_if<CurveBlock>(&step.block);
+  switch (step.op) {
+    case StepOp::kMatrix3x4Unclamped: return OnGroups(groups, count, Matrix<0, true>(*matrix));
+    case StepOp::kMatrix3x4: return OnGroups(groups, count, Matrix<kAllChannels, true>(*matrix));
+    case StepOp::kMatrix3x3: return OnGroups(groups, count, Matrix<kAllChannels, false>(*matrix));
+    case StepOp::kScale3: return OnGroups(groups, count, Scale3(*matrix));
+    case StepOp::kScaledXYZToLab: return OnGroups(groups, count, ScaledXYZToLab);
+    case StepOp::kLabToScaledXYZ: return OnGroups(groups, count, LabToScaledXYZ);
+    case StepOp::kCurveTable2048: return CurveOnPlanes<SmallTable, kBatchPixels>(groups, count, *curve);
+    case StepOp::kCurveTableN: return CurveOnPlanes<AnyTable, kBatchPixels>(groups, count, *curve);
+    default: return;
+  }
+}
+
+void RunInPlanes(float* tile, uint32_t count, const KernelStep& first, const KernelStep* end) {
+  for (uint32_t done = 0; done < count; done += kBatchPixels) {
+    const uint32_t groups = std::min(count - done, kBatchPixels) / kGroup;
+    float* const records = tile + size_t{4} * done;
+    Planes batch[kBatchGroups];
+    for (uint32_t i = 0; i < groups; ++i) batch[i] = LoadPlanes(records + 4 * kGroup * i);
+    for (const KernelStep* step = &first; step != end; step = step->next) RunOnPlanes(*step, batch, groups);
+    for (uint32_t i = 0; i < groups; ++i) StorePlanes(records + 4 * kGroup * i, batch[i]);
+  }
+}
+
+LUM_END_AVX2
+
+const KernelStep* RunSteps(float* tile, uint32_t count, uint32_t stride, const KernelStep& first) {
+  const KernelStep* end = first.next;
+  if (stride == 4 && TakesPlanes(first.op)) {
+    while (end && TakesPlanes(end->op)) end = end->next;
+  }
+  if (end == first.next) {
+    Kernels(InstructionSet::kAVX2).runTileStep(tile, count, stride, first);
+    return end;
+  }
+  const DownwardRounding rounding;
+  const uint32_t grouped = Grouped(count, stride);
+  RunInPlanes(tile, grouped, first, end);
+  if (grouped < count) {
+    for (const KernelStep* step = &first; step != end; step = step->next)
+      Portable().runTileStep(tile + size_t{4} * grouped, count - grouped, stride, *step);
+  }
+  return end;
+}
+
+}  // namespace
+
+void AddStepRunKernels(KernelTable& table) { table.runSteps = RunSteps; }
+
+}  // namespace lum::avx2
