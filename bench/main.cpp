@@ -73,14 +73,14 @@ struct Conversion {
 constexpr double kExtraLimit = 1.5;
 
 constexpr Conversion kConversions[] = {
-    {kMatrix, {kPaddedRGB8, kPaddedRGB8}, 1.3},
+    {kMatrix, {kPaddedRGB8, kPaddedRGB8}, 1.2},
     {kRGBToCMYK, {kPaddedRGB8, kCMYK8}, 3.2},
     {kLabToRGB, {kPaddedLab8, kPaddedRGB8}, 3.6},
     {kCMYKToRGB, {kCMYK8, kPaddedRGB8}, 4.5},
     {kCMYKToCMYK, {kCMYK8, kCMYK8}, 8},
-    {kEngineMatrix, {kPaddedRGB15, kPaddedRGB15}, 7.5},
-    {kEngineMatrix, {kPaddedRGBFloat, kPaddedRGBFloat}, 7.5},
-    {kEngineCMYKToRGB, {kCMYK15, kPaddedRGB15}, 30},
+    {kEngineMatrix, {kPaddedRGB15, kPaddedRGB15}, 4},
+    {kEngineMatrix, {kPaddedRGBFloat, kPaddedRGBFloat}, 3.2},
+    {kEngineCMYKToRGB, {kCMYK15, kPaddedRGB15}, 10},
     {kMatrix, {kRGB8, kRGB8}, kExtraLimit, Ends{kPaddedRGB8, kPaddedRGB8}},
     {kMatrix, {kChannelsRGB8, kChannelsRGB8}, kExtraLimit, Ends{kPaddedRGB8, kPaddedRGB8}},
     {kMatrix, {kChannelsRGBA8, kChannelsRGBA8}, kExtraLimit, Ends{kPaddedRGB8, kPaddedRGB8}},

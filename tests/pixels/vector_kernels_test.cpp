@@ -129,13 +129,34 @@ TEST_F(VectorKernels, RunsOfSteps) {
   }
 }
 
+// Besides arbitrary words, grids of the limits alone, which profiles have wherever a colour is out of reach:
+// with the rounding set downward, 0 must not come back as -0.
 TEST_F(VectorKernels, LookupTables) {
   for (const auto& [space, inputs] : {std::pair{"RGB "_code, 3u}, {"Lab "_code, 3u}, {"CMYK"_code, 4u}}) {
     for (uint32_t outputs : {1, 3, 4}) {
-      const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * (inputs == 4 ? 2 : 1) * outputs, random_);
-      for (StepOp op : {StepOp::kClut, StepOp::kClampClut})
-        ExpectAgreement({op, ClutRecord{space, 0, inputs, outputs, {5, 3, 9, 2}, grid.data()}});
+      for (const bool limits : {false, true}) {
+        Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * (inputs == 4 ? 2 : 1) * outputs, random_);
+        if (limits) std::ranges::for_each(grid, [](uint16_t& word) { word = word % 2 ? UINT16_MAX : 0; });
+        for (StepOp op : {StepOp::kClut, StepOp::kClampClut})
+          ExpectAgreement({op, ClutRecord{space, 0, inputs, outputs, {5, 3, 9, 2}, grid.data()}});
+      }
     }
+  }
+}
+
+// Every few records in the grid's last cell, beside arbitrary ones: four pixels at a time, the wide loads of
+// that cell would pass the end of the grid.
+TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
+  const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * 2 * 3, random_);
+  const KernelStep step{StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {5, 3, 9, 2}, grid.data()}};
+  for (uint32_t gap : {1, 3, 4, 7}) {
+    Floats tile = WildFloats(32 * 4);
+    for (size_t record = 0; record < 32; record += gap)
+      std::fill_n(tile.begin() + 4 * record, 4, gap % 2 ? 1 : 2);
+    EXPECT_TRUE(Agree([&](const KernelTable& kernels) {
+      return Comparable(RunStep(step, tile, 4, kernels));
+    })) << "every "
+        << gap;
   }
 }
 
