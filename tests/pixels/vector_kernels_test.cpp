@@ -222,8 +222,8 @@ TEST_F(VectorKernels, ConvertingBuffers) {
   }
 }
 
-// A chain of steps that all take planes, with the packing of some of the common pixels, runs and packs in
-// one pass; the pixels are those of the steps and the packing one after the other.
+// A chain of steps that all take planes, with padded 15-bit RGB pixels, runs and packs in one pass; the
+// pixels are those of the steps and the packing one after the other.
 TEST_F(VectorKernels, RunningAndPackingInOnePass) {
   const Floats small = Sampled(2048, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
   const Floats large = Sampled(4099, [](double x) { return std::pow(x, 0.45); });
@@ -234,28 +234,29 @@ TEST_F(VectorKernels, RunningAndPackingInOnePass) {
                                    {StepOp::kMatrix3x4Unclamped, matrix}};
   for (size_t i = 1; i < chain.size(); ++i) chain[i - 1].next = &chain[i];
   const KernelTable& vector = Kernels(InstructionSet::kAVX2);
-  for (const auto& [code, pixelBytes] : {std::pair{EnginePackCode::kFloatRGB, 16u}, {Pack15Code(3), 8u}}) {
-    for (uint32_t count : Counts()) {
-      const Floats tile = WildFloats(count * 4);
-      Floats stepByStep = tile;
-      for (const KernelStep& step : chain) stepByStep = RunStep(step, stepByStep);
-      const Bytes before = Pixels(count * pixelBytes, false);
-      Bytes expected = before, pixels = before;
-      Portable().pack[KernelIndex(code)](expected.data(), stepByStep.data(), count, 4);
-      Floats inOnePass = tile;
-      ASSERT_TRUE(vector.runStepsAndPack(inOnePass.data(), count, 4, chain[0], pixels.data(), code));
-      ASSERT_EQ(pixels, expected) << int(code) << ", " << count << " records";
-    }
+  const EnginePackCode code = Pack15Code(3);
+  for (uint32_t count : Counts()) {
+    const Floats tile = WildFloats(count * 4);
+    Floats stepByStep = tile;
+    for (const KernelStep& step : chain) stepByStep = RunStep(step, stepByStep);
+    const Bytes before = Pixels(count * 8, false);
+    Bytes expected = before, pixels = before;
+    Portable().pack[KernelIndex(code)](expected.data(), stepByStep.data(), count, 4);
+    Floats inOnePass = tile;
+    ASSERT_TRUE(vector.runStepsAndPack(inOnePass.data(), count, 4, chain[0], pixels.data(), code));
+    ASSERT_EQ(pixels, expected) << count << " records";
   }
   // Nor does it take what it has no pass for, nor the portable table at all.
   Floats tile(64 * 16);
   Bytes pixels(64 * 16);
-  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 16, chain[0], pixels.data(), Pack15Code(3)));
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 16, chain[0], pixels.data(), code));
   EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(4)));
-  EXPECT_FALSE(Portable().runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3)));
+  EXPECT_FALSE(
+      vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), EnginePackCode::kFloatRGB));
+  EXPECT_FALSE(Portable().runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), code));
   const KernelStep expand{StepOp::kExpand1To3, matrix};
   chain[2].next = &expand;
-  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), Pack15Code(3)));
+  EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), code));
 }
 
 TEST_F(VectorKernels, FindARunWhereverItIs) {

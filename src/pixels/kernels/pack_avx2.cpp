@@ -20,7 +20,7 @@ __m256i To15Pad3(const float* records) {
 __m256i To15Inverted(const float* records) { return _mm256_sub_epi16(Words(kOne15), To15x4(records)); }
 __m256i ToXYZ16(const float* records) { return _mm256_slli_epi64(Quantized(records, 65535), 16); }
 
-__m256i ToRGB(const float* records) { return FloatRGBPixels(_mm256_loadu_ps(records)); }
+__m256i ToRGB(const float* records) { return _mm256_slli_si256(Load256(records), 4); }
 __m256i ToXYZ(const float* records) {
   return _mm256_slli_si256(_mm256_castps_si256(_mm256_loadu_ps(records) * kMaxXYZ), 4);
 }

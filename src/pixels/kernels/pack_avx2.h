@@ -8,9 +8,6 @@ namespace lum::avx2 {
 
 LUM_BEGIN_AVX2
 
-// Two records as two "fRGB" pixels.
-inline __m256i FloatRGBPixels(__m256 records) { return _mm256_slli_si256(_mm256_castps_si256(records), 4); }
-
 // Four records as four pixels of four words.
 inline __m256i Words15(__m256 first, __m256 second) {
   return NarrowToWords(Quantize(first, kOne15), Quantize(second, kOne15));

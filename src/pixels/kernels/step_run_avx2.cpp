@@ -69,9 +69,6 @@ void RunInPlanes(float* tile, uint32_t count, const KernelStep& first, const Ker
 }
 
 // The pixels of a group from its records, which come in pairs and in order.
-void StoreFloatRGB(uint8_t* pixels, const Planes& pairs) {
-  for (int i = 0; i < 4; ++i) Store256(pixels + 32 * i, FloatRGBPixels(pairs.channel[i]));
-}
 void Store15Pad3(uint8_t* pixels, const Planes& pairs) {
   Store256(pixels, Words15Pad3(pairs.channel[0], pairs.channel[1]));
   Store256(pixels + 32, Words15Pad3(pairs.channel[2], pairs.channel[3]));
@@ -91,25 +88,17 @@ bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelS
   for (const KernelStep* step = &first; step; step = step->next) {
     if (!TakesPlanes(step->op)) return false;
   }
-  void (*run)(float* tile, uint32_t count, const KernelStep& first, void* destination);
-  size_t pixelBytes;
-  if (code == EnginePackCode::kFloatRGB) {
-    run = RunAndPack<16, StoreFloatRGB>;
-    pixelBytes = 16;
-  } else if (code == Pack15Code(3)) {
-    run = RunAndPack<8, Store15Pad3>;
-    pixelBytes = 8;
-  } else {
-    return false;
-  }
+  // Float pixels, which are twice as large, measured slower written from the planes than packed after them.
+  if (code != Pack15Code(3)) return false;
+  constexpr size_t kPixelBytes = 8;
   const DownwardRounding rounding;
   const uint32_t grouped = Grouped(count, stride);
-  run(tile, grouped, first, destination);
+  RunAndPack<kPixelBytes, Store15Pad3>(tile, grouped, first, destination);
   if (grouped < count) {
     float* const rest = tile + size_t{4} * grouped;
     for (const KernelStep* step = &first; step; step = step->next)
       Portable().runTileStep(rest, count - grouped, stride, *step);
-    Portable().pack[KernelIndex(code)](static_cast<uint8_t*>(destination) + pixelBytes * grouped, rest,
+    Portable().pack[KernelIndex(code)](static_cast<uint8_t*>(destination) + kPixelBytes * grouped, rest,
                                        count - grouped, stride);
   }
   return true;
