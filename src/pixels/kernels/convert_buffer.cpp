@@ -18,7 +18,6 @@ class Lookahead {
 
   void FetchShare() {
     const size_t size = std::min(left_, share_);
-#pragma GCC unroll 4
     for (size_t at = 0; at < size; at += kCacheLine) __builtin_prefetch(next_ + at);
     next_ += size;
     left_ -= size;
