@@ -18,7 +18,8 @@ add_compile_definitions(_FILE_OFFSET_BITS=64)
 # inlining. Packagers build with their own flags, often -O2, which left the kernels two to four times slower and
 # transforms a third slower to make. These options come after the build's own, in every build but a debug one;
 # they change no result, as the arithmetic above holds.
-set(LUM_OPTIMIZE_OPTIONS -O3 CACHE STRING "Options for the library, its stand-in host and its benchmark, given after those of the build")
+set(LUM_OPTIMIZE_OPTIONS -O3 CACHE STRING
+    "Options for the library, its stand-in host and its benchmark, given after those of the build")
 set(LUM_OPTIMIZE "$<$<NOT:$<CONFIG:Debug>>:${LUM_OPTIMIZE_OPTIONS}>")
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
