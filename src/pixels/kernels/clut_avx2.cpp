@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "pixels/kernels/avx2.h"
+#include "pixels/kernels/clut_avx2.h"
 #include "pixels/sample_scale.h"
 
 namespace lum::avx2 {
@@ -210,6 +210,11 @@ class Locator {
     __m128 channels[4] = {_mm_loadu_ps(records), _mm_loadu_ps(records + 4), _mm_loadu_ps(records + 8),
                           _mm_loadu_ps(records + 12)};
     Transpose(channels[0], channels[1], channels[2], channels[3]);
+    Locate(channels, cells);
+  }
+
+  // The same from the four inputs, a lane for each pixel.
+  void Locate(const __m128* channels, Cells& cells) const {
     const __m128i corners =
         _mm_add_epi32(_mm_add_epi32(Along(0, channels[0], cells), Along(1, channels[1], cells)),
                       _mm_add_epi32(Along(2, channels[2], cells), Along(3, channels[3], cells)));
@@ -243,6 +248,15 @@ __m128 Unscaled(const Outputs& outputs) {
   return _mm256_cvtpd_ps(outputs.channel[kOutput] * _mm256_set1_pd(kUnscale));
 }
 
+// Four records one pixel at a time, for cells whose wide loads would pass the grid's end.
+void MapAlone(float* records, const avx2::Locator<3>& onePixel) {
+  for (uint32_t i = 0; i < 4; ++i) {
+    Cell cell;
+    onePixel.Locate(records + 4 * i, cell);
+    onePixel.Store(records + 4 * i, avx2::Multilinear<4, 3>(cell.corner, cell, onePixel.Steps()));
+  }
+}
+
 // The next four records are located while these four are interpolated.
 void MapCells(float* tile, uint32_t count, const ClutRecord& clut) {
   if (!count) return;
@@ -254,11 +268,7 @@ void MapCells(float* tile, uint32_t count, const ClutRecord& clut) {
     if (count > 4) locator.Locate(tile + 16, cells[group ^ 1]);
     const Cells& these = cells[group];
     if (these.nearEnd) {
-      for (uint32_t i = 0; i < 4; ++i) {
-        Cell cell;
-        onePixel.Locate(tile + 4 * i, cell);
-        onePixel.Store(tile + 4 * i, avx2::Multilinear<4, 3>(cell.corner, cell, onePixel.Steps()));
-      }
+      MapAlone(tile, onePixel);
       continue;
     }
     const Outputs outputs = Multilinear(these, onePixel.Steps());
@@ -268,6 +278,60 @@ void MapCells(float* tile, uint32_t count, const ClutRecord& clut) {
     _mm_storeu_ps(tile + 4, records[1]);
     _mm_storeu_ps(tile + 8, records[2]);
     _mm_storeu_ps(tile + 12, records[3]);
+  }
+}
+
+// The four pixels in one half of a group's lanes: 0, 2, 4 and 6, or 1, 3, 5 and 7.
+struct Half {
+  __m128 channel[4];
+};
+
+inline Half HalfOf(const Planes& group, int high) {
+  Half half;
+  for (int c = 0; c < 4; ++c) {
+    half.channel[c] =
+        high ? _mm256_extractf128_ps(group.channel[c], 1) : _mm256_castps256_ps128(group.channel[c]);
+  }
+  return half;
+}
+
+// The outputs of a half whose cells lie near the grid's end.
+Half AloneInHalf(Half half, const avx2::Locator<3>& onePixel) {
+  alignas(16) float records[16];
+  Transpose(half.channel[0], half.channel[1], half.channel[2], half.channel[3]);
+  for (int i = 0; i < 4; ++i) _mm_store_ps(records + 4 * i, half.channel[i]);
+  MapAlone(records, onePixel);
+  for (int i = 0; i < 4; ++i) half.channel[i] = _mm_load_ps(records + 4 * i);
+  Transpose(half.channel[0], half.channel[1], half.channel[2], half.channel[3]);
+  return half;
+}
+
+Half InterpolateHalf(const Cells& cells, const uint32_t* steps) {
+  const Outputs outputs = Multilinear(cells, steps);
+  return {Unscaled<0>(outputs), Unscaled<1>(outputs), Unscaled<2>(outputs), cells.last};
+}
+
+// Each half of a group is a set of four pixels, and the next group is located while this one is
+// interpolated.
+void MapCellsOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
+  if (!count) return;
+  const Locator locator(clut);
+  const avx2::Locator<3> onePixel(clut);
+  const auto locate = [&](const Planes& group, Cells* halves) {
+    for (int high = 0; high < 2; ++high) locator.Locate(HalfOf(group, high).channel, halves[high]);
+  };
+  Cells cells[2][2];
+  locate(groups[0], cells[0]);
+  for (uint32_t i = 0, batch = 0; i < count; ++i, batch ^= 1) {
+    if (i + 1 < count) locate(groups[i + 1], cells[batch ^ 1]);
+    Half halves[2];
+    for (int high = 0; high < 2; ++high) {
+      const Cells& these = cells[batch][high];
+      halves[high] = these.nearEnd ? AloneInHalf(HalfOf(groups[i], high), onePixel)
+                                   : InterpolateHalf(these, onePixel.Steps());
+    }
+    for (int c = 0; c < 3; ++c)
+      groups[i].channel[c] = _mm256_set_m128(halves[1].channel[c], halves[0].channel[c]);
   }
 }
 
@@ -304,6 +368,14 @@ void ReplaceFourOutputs(KernelTable& table) {
 }
 
 }  // namespace
+
+LUM_BEGIN_AVX2
+
+void ClutOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
+  across::MapCellsOnPlanes(groups, count, clut);
+}
+
+LUM_END_AVX2
 
 void AddClutKernels(KernelTable& table) {
   Replace<&KernelTable::clutTrilinear3, MapCells<3, Multilinear<3, 3>>>(table);

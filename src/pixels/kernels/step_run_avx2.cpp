@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "pixels/kernels/clut_avx2.h"
 #include "pixels/kernels/curve_avx2.h"
 #include "pixels/kernels/matrix_avx2.h"
 #include "pixels/kernels/pack_avx2.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr uint32_t kBatchGroups = 32;
 constexpr uint32_t kBatchPixels = kBatchGroups * kGroup;
 
-constexpr bool TakesPlanes(StepOp op) {
-  switch (op) {
+bool TakesPlanes(const KernelStep& step) {
+  switch (step.op) {
     case StepOp::kMatrix3x4Unclamped:
     case StepOp::kMatrix3x4:
     case StepOp::kMatrix3x3:
@@ -23,6 +24,7 @@ constexpr bool TakesPlanes(StepOp op) {
     case StepOp::kLabToScaledXYZ:
     case StepOp::kCurveTable2048:
     case StepOp::kCurveTableN: return true;
+    case StepOp::kClut: return SuitsPlanes(std::get<ClutRecord>(step.block));
     default: return false;
   }
 }
@@ -46,6 +48,7 @@ void RunOnPlanes(const KernelStep& step, Planes* groups, uint32_t count) {
     case StepOp::kLabToScaledXYZ: return OnGroups(groups, count, LabToScaledXYZ);
     case StepOp::kCurveTable2048: return CurveOnPlanes<SmallTable, kBatchPixels>(groups, count, *curve);
     case StepOp::kCurveTableN: return CurveOnPlanes<AnyTable, kBatchPixels>(groups, count, *curve);
+    case StepOp::kClut: return ClutOnPlanes(groups, count, std::get<ClutRecord>(step.block));
     default: return;
   }
 }
@@ -86,7 +89,7 @@ bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelS
                      EnginePackCode code) {
   if (stride != 4) return false;
   for (const KernelStep* step = &first; step; step = step->next) {
-    if (!TakesPlanes(step->op)) return false;
+    if (!TakesPlanes(*step)) return false;
   }
   // Float pixels, which are twice as large, measured slower written from the planes than packed after them.
   if (code != Pack15Code(3)) return false;
@@ -108,8 +111,8 @@ LUM_END_AVX2
 
 const KernelStep* RunSteps(float* tile, uint32_t count, uint32_t stride, const KernelStep& first) {
   const KernelStep* end = first.next;
-  if (stride == 4 && TakesPlanes(first.op)) {
-    while (end && TakesPlanes(end->op)) end = end->next;
+  if (stride == 4 && TakesPlanes(first)) {
+    while (end && TakesPlanes(*end)) end = end->next;
   }
   if (end == first.next) {
     Kernels(InstructionSet::kAVX2).runTileStep(tile, count, stride, first);
