@@ -99,19 +99,28 @@ TEST_F(VectorKernels, RunsOfSteps) {
     return KernelStep{intervals == 2048 ? StepOp::kCurveTable2048 : StepOp::kCurveTableN,
                       CurveBlock{channel, intervals, table.data()}};
   };
-  std::vector<KernelStep> chain = {curve(0, small),
-                                   curve(1, large),
-                                   {StepOp::kMatrix3x4, matrix},
-                                   {StepOp::kScale3, matrix},
-                                   curve(2, small),
-                                   {StepOp::kScaledXYZToLab},
-                                   {StepOp::kLabToScaledXYZ},
-                                   {StepOp::kMatrix3x4Unclamped, matrix},
-                                   curve(3, small),
-                                   {StepOp::kExpand1To3, matrix},
-                                   {StepOp::kMatrix3x3, matrix},
-                                   curve(0, large),
-                                   {StepOp::kReduce3To1, matrix}};
+  // Four-input grids of three outputs join the runs, the first with a power of two of intervals along every
+  // input, and the first step, so that it meets the wild values themselves.
+  const Samples evenGrid = RandomIntegers<uint16_t>(5 * 3 * 9 * 17 * 3, random_);
+  const Samples oddGrid = RandomIntegers<uint16_t>(4 * 3 * 6 * 2 * 3, random_);
+  const Samples rgbGrid = RandomIntegers<uint16_t>(5 * 3 * 9 * 3, random_);
+  std::vector<KernelStep> chain = {
+      {StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {5, 3, 9, 17}, evenGrid.data()}},
+      curve(0, small),
+      curve(1, large),
+      {StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {4, 3, 6, 2}, oddGrid.data()}},
+      {StepOp::kClut, ClutRecord{"RGB "_code, 0, 3, 3, {5, 3, 9}, rgbGrid.data()}},
+      {StepOp::kMatrix3x4, matrix},
+      {StepOp::kScale3, matrix},
+      curve(2, small),
+      {StepOp::kScaledXYZToLab},
+      {StepOp::kLabToScaledXYZ},
+      {StepOp::kMatrix3x4Unclamped, matrix},
+      curve(3, small),
+      {StepOp::kExpand1To3, matrix},
+      {StepOp::kMatrix3x3, matrix},
+      curve(0, large),
+      {StepOp::kReduce3To1, matrix}};
   for (size_t i = 1; i < chain.size(); ++i) chain[i - 1].next = &chain[i];
 
   for (uint32_t stride : {4, 16}) {
@@ -149,6 +158,9 @@ TEST_F(VectorKernels, LookupTables) {
 TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
   const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * 2 * 3, random_);
   const KernelStep step{StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {5, 3, 9, 2}, grid.data()}};
+  const KernelStep scale{StepOp::kScale3, MatrixBlock{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}}};
+  KernelStep run = step;
+  run.next = &scale;
   for (uint32_t gap : {1, 3, 4, 7}) {
     Floats tile = WildFloats(32 * 4);
     for (size_t record = 0; record < 32; record += gap)
@@ -157,6 +169,13 @@ TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
       return Comparable(RunStep(step, tile, 4, kernels));
     })) << "every "
         << gap;
+    // The same in a run of steps, which holds the pixels in planes.
+    EXPECT_TRUE(Agree([&](const KernelTable& kernels) {
+      Floats records = tile;
+      for (const KernelStep* next = &run; next;) next = kernels.runSteps(records.data(), 32, 4, *next);
+      return Comparable(records);
+    })) << "every "
+        << gap << ", in a run";
   }
 }
 

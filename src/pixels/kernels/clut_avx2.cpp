@@ -190,19 +190,70 @@ inline void Transpose(__m128& a, __m128& b, __m128& c, __m128& d) {
   d = _mm_movehl_ps(cdHigh, abHigh);
 }
 
+// The four pixels in one half of a group's lanes: 0, 2, 4 and 6, or 1, 3, 5 and 7.
+struct Half {
+  __m128 channel[4];
+};
+
+inline Half HalfOf(const Planes& group, int high) {
+  Half half;
+  for (int c = 0; c < 4; ++c) {
+    half.channel[c] =
+        high ? _mm256_extractf128_ps(group.channel[c], 1) : _mm256_castps256_ps128(group.channel[c]);
+  }
+  return half;
+}
+
 class Locator {
  public:
   explicit Locator(const ClutRecord& clut) : grid_(clut.grid16) {
     uint32_t step = 3, highestPair = 0;
     for (uint32_t k = 4; k--; step *= clut.gridSizes[k]) {
-      intervals_[k] = _mm256_set1_pd(clut.gridSizes[k] - 1);
+      const uint32_t intervals = clut.gridSizes[k] - 1;
+      intervals_[k] = _mm256_set1_pd(intervals);
       lastCells_[k] = intervals_[k] - 1;
       steps_[k] = _mm_set1_epi32(static_cast<int32_t>(step));
+      groupIntervals_[k] = _mm256_set1_ps(static_cast<float>(intervals));
+      groupLastCells_[k] = _mm256_set1_ps(static_cast<float>(intervals - 1));
+      groupSteps_[k] = _mm256_set1_epi32(static_cast<int32_t>(step));
       highestPair += k < 3 ? step : 0;
+      powersOfTwo_ = powersOfTwo_ && std::has_single_bit(intervals);
     }
     // A cell's highest pair of nodes is `highestPair` words past its lowest corner, and its wide load takes
     // eight words from there.
     lastSafeCorner_ = _mm_set1_epi32(static_cast<int32_t>(step - highestPair - 8));
+    groupLastSafeCorner_ = _mm256_set_m128i(lastSafeCorner_, lastSafeCorner_);
+  }
+
+  // The cells of both halves of a group. With a power of two of intervals along every input, each position
+  // and fraction is exact as a float while it stays below 2^24, and so equals the one in doubles. False where
+  // one does not stay there or some input is NaN; the halves must then be located in doubles.
+  bool LocateInFloats(const Planes& group, Cells* halves) const {
+    if (!powersOfTwo_) return false;
+    __m256i corners = _mm256_setzero_si256();
+    __m256 outside = _mm256_setzero_ps();
+    for (uint32_t k = 0; k < 4; ++k) {
+      const __m256 position = group.channel[k] * groupIntervals_[k];
+      const __m256 size = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), position);
+      outside = _mm256_or_ps(outside, _mm256_cmp_ps(size, _mm256_set1_ps(0x1p24f), _CMP_NLT_UQ));
+      const __m256i index = _mm256_cvttps_epi32(
+          _mm256_min_ps(_mm256_max_ps(position, _mm256_setzero_ps()), groupLastCells_[k]));
+      const __m256 fraction = position - _mm256_cvtepi32_ps(index);
+      halves[0].fractions[k] = LowDoubles(fraction);
+      halves[1].fractions[k] = HighDoubles(fraction);
+      corners = _mm256_add_epi32(corners, _mm256_mullo_epi32(index, groupSteps_[k]));
+    }
+    if (_mm256_movemask_ps(outside)) return false;
+    alignas(32) int32_t offsets[8];
+    Store256(offsets, corners);
+    const int nearEnd =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(corners, groupLastSafeCorner_)));
+    for (int high = 0; high < 2; ++high) {
+      for (int i = 0; i < 4; ++i) halves[high].nodes[i] = grid_ + offsets[4 * high + i];
+      halves[high].last = HalfOf(group, high).channel[3];
+      halves[high].nearEnd = (nearEnd >> (4 * high)) & 0xF;
+    }
+    return true;
   }
 
   // The cells of four records, in the same arithmetic as one pixel's.
@@ -239,6 +290,10 @@ class Locator {
   const uint16_t* grid_;
   __m256d intervals_[4], lastCells_[4];
   __m128i steps_[4], lastSafeCorner_;
+  // The same for a group of eight in floats.
+  __m256 groupIntervals_[4], groupLastCells_[4];
+  __m256i groupSteps_[4], groupLastSafeCorner_;
+  bool powersOfTwo_ = true;
 };
 
 // An output of four pixels as floats on 0..1.
@@ -281,20 +336,6 @@ void MapCells(float* tile, uint32_t count, const ClutRecord& clut) {
   }
 }
 
-// The four pixels in one half of a group's lanes: 0, 2, 4 and 6, or 1, 3, 5 and 7.
-struct Half {
-  __m128 channel[4];
-};
-
-inline Half HalfOf(const Planes& group, int high) {
-  Half half;
-  for (int c = 0; c < 4; ++c) {
-    half.channel[c] =
-        high ? _mm256_extractf128_ps(group.channel[c], 1) : _mm256_castps256_ps128(group.channel[c]);
-  }
-  return half;
-}
-
 // The outputs of a half whose cells lie near the grid's end.
 Half AloneInHalf(Half half, const avx2::Locator<3>& onePixel) {
   alignas(16) float records[16];
@@ -318,6 +359,7 @@ void MapCellsOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
   const Locator locator(clut);
   const avx2::Locator<3> onePixel(clut);
   const auto locate = [&](const Planes& group, Cells* halves) {
+    if (locator.LocateInFloats(group, halves)) return;
     for (int high = 0; high < 2; ++high) locator.Locate(HalfOf(group, high).channel, halves[high]);
   };
   Cells cells[2][2];
