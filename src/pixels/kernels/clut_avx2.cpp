@@ -145,14 +145,17 @@ inline __m128i LoadPair(const Cells& cells, int pixel, size_t offset) {
 inline constexpr double kScales[3] = {1, 0x1p16, 0x1p32};
 
 // Between two values offset by 2^52. Rounding downward, a word of 0 would come back as -0: its sign is
-// cleared.
+// cleared. The rise is exact, and where the fraction has at most 24 significant bits so is its product: then
+// `kFused` may take the sum in the same operation, which rounds as the product and the sum did.
+template <bool kFused>
 [[gnu::always_inline]] inline __m256d BetweenOffset(__m256d lower, __m256d upper, __m256d fraction) {
   const __m256d low = _mm256_andnot_pd(_mm256_set1_pd(-0.0), lower - _mm256_set1_pd(0x1p52));
-  return low + (upper - lower) * fraction;
+  return kFused ? _mm256_fmadd_pd(upper - lower, fraction, low) : low + (upper - lower) * fraction;
 }
 
 // The six words of a pair of nodes along the last input, the lower's three outputs then the upper's, start
 // each pixel's 128-bit load, whose last two words are not used.
+template <bool kFused>
 [[gnu::always_inline]] inline Outputs BetweenNodes(const Cells& cells, size_t offset) {
   const __m256i even = _mm256_set_m128i(LoadPair(cells, 2, offset), LoadPair(cells, 0, offset));
   const __m256i odd = _mm256_set_m128i(LoadPair(cells, 3, offset), LoadPair(cells, 1, offset));
@@ -162,18 +165,20 @@ inline constexpr double kScales[3] = {1, 0x1p16, 0x1p32};
   const __m256d upper[3] = {_mm256_castsi256_pd(_mm256_or_si256(_mm256_srli_epi64(first, 48), Offset())),
                             OffsetWord<1>(rest), OffsetWord<2>(rest)};
   const __m256d fraction = cells.fractions[3];
-  return {BetweenOffset(lower[0], upper[0], fraction), BetweenOffset(lower[1], upper[1], fraction),
-          BetweenOffset(lower[2], upper[2], fraction)};
+  return {BetweenOffset<kFused>(lower[0], upper[0], fraction),
+          BetweenOffset<kFused>(lower[1], upper[1], fraction),
+          BetweenOffset<kFused>(lower[2], upper[2], fraction)};
 }
 
-template <uint32_t kInput = 0>
+// `kFused` where every fraction has at most 24 significant bits.
+template <bool kFused = false, uint32_t kInput = 0>
 [[gnu::always_inline]] inline Outputs Multilinear(const Cells& cells, const uint32_t* steps,
                                                   size_t offset = 0) {
   if constexpr (kInput == 3) {
-    return BetweenNodes(cells, offset);
+    return BetweenNodes<kFused>(cells, offset);
   } else {
-    const Outputs low = Multilinear<kInput + 1>(cells, steps, offset);
-    const Outputs high = Multilinear<kInput + 1>(cells, steps, offset + steps[kInput]);
+    const Outputs low = Multilinear<kFused, kInput + 1>(cells, steps, offset);
+    const Outputs high = Multilinear<kFused, kInput + 1>(cells, steps, offset + steps[kInput]);
     const __m256d fraction = cells.fractions[kInput];
     return {Between(low.channel[0], high.channel[0], fraction),
             Between(low.channel[1], high.channel[1], fraction),
@@ -347,8 +352,9 @@ Half AloneInHalf(Half half, const avx2::Locator<3>& onePixel) {
   return half;
 }
 
+template <bool kFused>
 Half InterpolateHalf(const Cells& cells, const uint32_t* steps) {
-  const Outputs outputs = Multilinear(cells, steps);
+  const Outputs outputs = Multilinear<kFused>(cells, steps);
   return {Unscaled<0>(outputs), Unscaled<1>(outputs), Unscaled<2>(outputs), cells.last};
 }
 
@@ -358,19 +364,25 @@ void MapCellsOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
   if (!count) return;
   const Locator locator(clut);
   const avx2::Locator<3> onePixel(clut);
+  // Answers whether the fractions came from floats.
   const auto locate = [&](const Planes& group, Cells* halves) {
-    if (locator.LocateInFloats(group, halves)) return;
+    if (locator.LocateInFloats(group, halves)) return true;
     for (int high = 0; high < 2; ++high) locator.Locate(HalfOf(group, high).channel, halves[high]);
+    return false;
   };
   Cells cells[2][2];
-  locate(groups[0], cells[0]);
+  bool inFloats[2] = {locate(groups[0], cells[0])};
   for (uint32_t i = 0, batch = 0; i < count; ++i, batch ^= 1) {
-    if (i + 1 < count) locate(groups[i + 1], cells[batch ^ 1]);
+    if (i + 1 < count) inFloats[batch ^ 1] = locate(groups[i + 1], cells[batch ^ 1]);
     Half halves[2];
     for (int high = 0; high < 2; ++high) {
       const Cells& these = cells[batch][high];
-      halves[high] = these.nearEnd ? AloneInHalf(HalfOf(groups[i], high), onePixel)
-                                   : InterpolateHalf(these, onePixel.Steps());
+      if (these.nearEnd) {
+        halves[high] = AloneInHalf(HalfOf(groups[i], high), onePixel);
+      } else {
+        halves[high] = inFloats[batch] ? InterpolateHalf<true>(these, onePixel.Steps())
+                                       : InterpolateHalf<false>(these, onePixel.Steps());
+      }
     }
     for (int c = 0; c < 3; ++c)
       groups[i].channel[c] = _mm256_set_m128(halves[1].channel[c], halves[0].channel[c]);
