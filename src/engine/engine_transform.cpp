@@ -156,6 +156,7 @@ void LUMEngineTransform::LoadResources() {
   VisitStepData(steps_, [this](ICCEngineStep& step, uint32_t offset) {
     step.AllocateData();
     ScratchRead(*scratch_, offset, step.Data());
+    step.DataRestored();
   });
 }
 

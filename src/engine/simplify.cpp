@@ -32,6 +32,7 @@ ICCStepList SampleGrayPipeline(LUMGlobals& root, const ICCStepList& steps, uint3
   // On the way a colour may have up to four channels, however few it ends with.
   SampleInTiles(
       std::max(outputs, 4u), kEntries, load, [&](FloatTile& tile) { steps.Evaluate(tile); }, store);
+  for (uint32_t channel = 0; channel < outputs; ++channel) curves[channel]->CheckRises();
 
   if (outputs == 1) return std::move(curves[0]);
   ICCStepList sampled = MakeCopyStep(root, outputs);

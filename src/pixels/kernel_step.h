@@ -61,6 +61,9 @@ struct CurveBlock {
   // Hybrids: (g, a, b, c) of the tail, for (a x + b)^g + c beyond sample `flatTop`.
   std::array<float, 8> parameters{};
   int32_t flatTop = 0;
+  // Whether every rise between neighbouring samples, the guard's too, is exact as a float, so that a kernel
+  // that interpolates in floats need not check each one it uses.
+  bool risesExact = false;
 };
 
 // A lookup table. Input 0 varies slowest in the grid, and the outputs of one node lie together.

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/step_test.h"
+#include "pixels/kernel_table.h"
 
 namespace lum::test {
 namespace {
@@ -125,6 +126,63 @@ TEST_F(CurveSteps, SmoothingRemovesRipplesAndKeepsTheEnds) {
   curve->Sample([](double x) { return x + 0.001 * std::sin(x * 256 * M_PI); });
   curve->Smooth(8, 3);
   for (int i = 0; i <= 2048; ++i) ASSERT_NEAR(curve->GetEntry(i), i / 2048.0, 2e-6) << i;
+}
+
+// The vector kernel may skip checking each rise only while the curve knows that all are exact: every way of
+// changing the entries keeps that knowledge true, and the kernel then agrees with the portable one.
+TEST_F(CurveSteps, KnowWhetherEveryRiseIsExact) {
+  if (BestInstructionSet() != InstructionSet::kAVX2) GTEST_SKIP() << "the processor has no AVX2";
+  const auto risesExact = [](const ICCStep1DTable& curve) {
+    return std::get<CurveBlock>(curve.Kernel().block).risesExact;
+  };
+  // Records whose channel 0 lies in the second interval, from entry 1 to entry 2.
+  std::vector<float> tile(4 * 64);
+  for (size_t i = 0; i < 64; ++i) tile[4 * i] = (1 + i / 64.0f) / 2048;
+  const auto kernelsAgree = [&](const ICCStep1DTable& curve) {
+    std::vector<float> portable = tile, vector = tile;
+    Kernels(InstructionSet::kPortable).runTileStep(portable.data(), 64, 4, curve.Kernel());
+    Kernels(InstructionSet::kAVX2).runTileStep(vector.data(), 64, 4, curve.Kernel());
+    return portable == vector;
+  };
+  // From a tiny entry to one of another scale, the rise needs more bits than a float has.
+  const auto makeInexact = [](ICCStep1DTable& curve) {
+    curve.SetEntry(1, 1e-30);
+    curve.SetEntry(2, 0.7);
+  };
+
+  const SmallCurveStep curve = MakeSmallCurveStep(Root(), 0, CurveKind::kTable);
+  curve->SetIdentityEntries();
+  EXPECT_TRUE(risesExact(*curve));
+  EXPECT_TRUE(risesExact(*curve->CopyForChannel(1)));
+  makeInexact(*curve);
+  EXPECT_FALSE(risesExact(*curve));
+  EXPECT_TRUE(kernelsAgree(*curve));
+  EXPECT_FALSE(risesExact(*curve->CopyForChannel(1)));
+  curve->ReverseInput();
+  curve->ReverseInput();
+  EXPECT_FALSE(risesExact(*curve));
+  EXPECT_TRUE(kernelsAgree(*curve));
+  curve->SetEntry(1, 1.0 / 2048);
+  curve->SetEntry(2, 2.0 / 2048);
+  EXPECT_FALSE(risesExact(*curve));
+  curve->CheckRises();
+  EXPECT_TRUE(risesExact(*curve));
+
+  // Paged out and back in, the entries come back as bytes, and the curve looks at them again.
+  for (const bool exact : {false, true}) {
+    if (exact)
+      curve->SetIdentityEntries();
+    else
+      makeInexact(*curve);
+    const std::vector<uint8_t> saved(curve->Data().begin(), curve->Data().end());
+    curve->FreeData();
+    curve->AllocateData();
+    std::ranges::copy(saved, curve->Data().begin());
+    EXPECT_FALSE(risesExact(*curve));
+    curve->DataRestored();
+    EXPECT_EQ(risesExact(*curve), exact);
+    EXPECT_TRUE(kernelsAgree(*curve));
+  }
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ void ICCStepSmall1DTable::MakeMonotonic(bool full) {
     previous = std::clamp(value, 0, kFixedUnit);
     SetEntryFixed(index, previous);
   }
+  CheckRises();
 }
 
 void ICCStepSmall1DTable::Smooth(int32_t radius, int32_t passes) {
@@ -74,6 +75,7 @@ void ICCStepSmall1DTable::Smooth(int32_t radius, int32_t passes) {
   if (part.last - part.first < 2) return;
   for (int32_t pass = 0; pass < passes; ++pass)
     Average(*this, part, std::min(part.last - part.first, radius));
+  CheckRises();
 }
 
 }  // namespace lum

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "pixels/rounding_mode.h"
+
 namespace lum {
 namespace {
 
@@ -58,7 +60,28 @@ void ICCStep1DTable::UpdateKernel() {
                                                    .intervals = static_cast<uint32_t>(lastIndex_),
                                                    .samples = block_.data(),
                                                    .parameters = parameters_,
-                                                   .flatTop = flatTopIndex_});
+                                                   .flatTop = flatTopIndex_,
+                                                   .risesExact = risesExact_});
+}
+
+// By the kernels' own test: rounding downward, a rise and its negation cancel exactly when the rise is exact.
+// Only the kernels of small tables read the answer.
+void ICCStep1DTable::CheckRises() {
+  if (kernelStep_.op != StepOp::kCurveTable2048) return ForgetRises();
+  const DownwardRounding rounding;
+  bool inexact = false;
+  for (int32_t index = 0; index <= lastIndex_; ++index) {
+    const float below = block_[index], above = block_[index + 1];
+    inexact |= (above - below) + (below - above) != 0;
+  }
+  risesExact_ = !inexact;
+  UpdateKernel();
+}
+
+void ICCStep1DTable::ForgetRises() {
+  if (!risesExact_) return;
+  risesExact_ = false;
+  UpdateKernel();
 }
 
 void ICCStep1DTable::SetParameters(const CurveParameters& p) {
@@ -70,6 +93,7 @@ void ICCStep1DTable::SetParameters(const CurveParameters& p) {
 void ICCStep1DTable::SetEntry(int32_t index, double value) {
   block_[index] = Limited(value);
   if (index == lastIndex_) RefreshGuard();
+  ForgetRises();
 }
 
 void ICCStep1DTable::SetEntryFixed(int32_t index, int32_t value) {
@@ -132,6 +156,7 @@ void ICCStep1DTable::InvertOutput() {
 void ICCStep1DTable::ReverseInput() {
   std::reverse(block_.begin(), block_.begin() + lastIndex_ + 1);
   RefreshGuard();
+  CheckRises();
 }
 
 CurveStep ICCStep1DTable::CopyForChannel(uint32_t channel) const {
@@ -144,6 +169,7 @@ CurveStep ICCStep1DTable::CopyForChannel(uint32_t channel) const {
   std::ranges::copy(block_, copy->block_.begin());
   copy->parameters_ = parameters_;
   copy->flatTopIndex_ = flatTopIndex_;
+  copy->risesExact_ = risesExact_;
   copy->UpdateKernel();
   return copy;
 }
@@ -156,11 +182,13 @@ std::span<uint8_t> ICCStepSmall1DTable::Data() { return BytesOf(block_); }
 
 void ICCStepSmall1DTable::AllocateData() {
   block_.resize(BlockLength(kLastIndex));
+  ForgetRises();
   UpdateKernel();
 }
 
 void ICCStepSmall1DTable::FreeData() noexcept {
   block_ = Vector<float>(Root());
+  ForgetRises();
   UpdateKernel();
 }
 

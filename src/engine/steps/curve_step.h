@@ -60,6 +60,7 @@ class ICCStep1DTable : public ICCEngineStep {
   void Fill(EntryAt entryAt) {
     for (int32_t index = 0; index <= lastIndex_; ++index) block_[index] = Limited(entryAt(index));
     RefreshGuard();
+    CheckRises();
   }
   // Sets every entry to function(x).
   template <class Function>
@@ -71,6 +72,9 @@ class ICCStep1DTable : public ICCEngineStep {
   void SampleTable(std::span<const uint16_t> table);
   // Fits the power curve that continues a hybrid curve; call it once the entries are set.
   void AnalyzeTail();
+  // Finds whether every rise between neighbouring entries is exact as a float, which SetEntry forgets; call
+  // it once the entries are set one at a time.
+  void CheckRises();
 
   using ICCEngineStep::Evaluate;
   // Interpolates the entries; outside 0..1 it continues the first or last segment.
@@ -101,6 +105,9 @@ class ICCStep1DTable : public ICCEngineStep {
   ICCStep1DTable(LUMGlobals& root, StepType type, uint32_t channel, int32_t lastIndex, CurveKind kind);
 
   void UpdateKernel();
+  // For the kernel, which may skip checking each rise where all are exact. Every change of an entry makes it
+  // forget; Fill and ReverseInput check again.
+  void ForgetRises();
 
   // The next curve of this channel, if only sampled curves of other channels lie between; else the step
   // that ends that run of curves, or null.
@@ -126,6 +133,7 @@ class ICCStep1DTable : public ICCEngineStep {
   CurveKind kind_;
   std::array<float, 8> parameters_{};
   int32_t flatTopIndex_ = 0;  // where the tail takes over
+  bool risesExact_ = false;
 };
 
 class ICCStepSmall1DTable final : public ICCStep1DTable {
@@ -149,6 +157,7 @@ class ICCStepSmall1DTable final : public ICCStep1DTable {
   std::span<uint8_t> Data() override;
   void AllocateData() override;
   void FreeData() noexcept override;
+  void DataRestored() override { CheckRises(); }
   bool IsIdentity() const override;
   bool MergeNext() override;
 

@@ -48,6 +48,8 @@ class ICCEngineStep : public LUMRoot {
   virtual std::span<uint8_t> Data() { return {}; }
   virtual void AllocateData() {}
   virtual void FreeData() noexcept {}
+  // Called once Data() holds again what it held when it was copied out.
+  virtual void DataRestored() {}
 
   virtual bool IsIdentity() const { return false; }
   // Folds this step and a later one together, leaving one of them an identity; true if anything changed.

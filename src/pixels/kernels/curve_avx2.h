@@ -72,17 +72,21 @@ struct SmallTable {
   }
 
   // So is nearly every interval's rise, and then one fused operation rounds as the doubles would. A rise
-  // is exact when rounding it down and rounding it up agree.
+  // is exact when rounding it down and rounding it up agree; a curve may say that all of its rises are.
   __m256 Interpolate(const Ends& ends, size_t at) const {
     const __m256 fraction = _mm256_load_ps(fractions + at);
-    const __m256 rise = ends.above - ends.below, fall = ends.below - ends.above;
-    if (_mm256_movemask_ps(_mm256_cmp_ps(rise + fall, _mm256_setzero_ps(), _CMP_NEQ_UQ))) [[unlikely]]
-      return InterpolateInDoubles(ends, LowDoubles(fraction), HighDoubles(fraction));
+    const __m256 rise = ends.above - ends.below;
+    if (!risesExact) {
+      const __m256 fall = ends.below - ends.above;
+      if (_mm256_movemask_ps(_mm256_cmp_ps(rise + fall, _mm256_setzero_ps(), _CMP_NEQ_UQ))) [[unlikely]]
+        return InterpolateInDoubles(ends, LowDoubles(fraction), HighDoubles(fraction));
+    }
     return _mm256_fmadd_ps(rise, fraction, ends.below);
   }
 
-  explicit SmallTable(const CurveBlock&) {}
+  explicit SmallTable(const CurveBlock& curve) : risesExact(curve.risesExact) {}
 
+  bool risesExact;
   alignas(32) int32_t indices[kPixels];
   alignas(32) float fractions[kPixels];
 };
