@@ -158,9 +158,10 @@ TEST_F(VectorKernels, LookupTables) {
 TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
   const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * 2 * 3, random_);
   const KernelStep step{StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {5, 3, 9, 2}, grid.data()}};
-  const KernelStep scale{StepOp::kScale3, MatrixBlock{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}}};
+  // An unclamped identity after the grid, so that its outputs are seen as they are, however far out.
+  const KernelStep identity{StepOp::kMatrix3x4Unclamped, MatrixBlock{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}}};
   KernelStep run = step;
-  run.next = &scale;
+  run.next = &identity;
   for (uint32_t gap : {1, 3, 4, 7}) {
     Floats tile = WildFloats(32 * 4);
     for (size_t record = 0; record < 32; record += gap)
