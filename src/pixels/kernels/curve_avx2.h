@@ -2,6 +2,8 @@
 // the reads of the table do not wait for them.
 #pragma once
 
+#include <cstring>
+
 #include "pixels/kernels/avx2.h"
 
 namespace lum::avx2 {
@@ -13,15 +15,24 @@ struct Ends {
   __m256 below, above;
 };
 
-inline __m256 LoadPairs(const float* samples, int32_t a, int32_t b, int32_t c, int32_t d) {
-  const auto pair = [=](int32_t index) { return _mm256_broadcastq_epi64(_mm_loadu_si64(samples + index)); };
+inline __m256 LoadPairs(const float* samples, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  const auto pair = [=](uint32_t index) { return _mm256_broadcastq_epi64(_mm_loadu_si64(samples + index)); };
   return _mm256_castsi256_ps(_mm256_blend_epi32(_mm256_blend_epi32(pair(a), pair(b), 0x0C),
                                                 _mm256_blend_epi32(pair(c), pair(d), 0xC0), 0xF0));
 }
 
+// The indices are read two at a time, which halves the loads that the table's reads wait for.
 inline Ends LoadEnds(const float* samples, const int32_t* indices) {
-  const __m256 first = LoadPairs(samples, indices[0], indices[1], indices[4], indices[5]);
-  const __m256 second = LoadPairs(samples, indices[2], indices[3], indices[6], indices[7]);
+  const auto pair = [=](int k) {
+    uint64_t two;
+    std::memcpy(&two, indices + 2 * k, sizeof two);
+    return two;
+  };
+  const uint64_t pairs[4] = {pair(0), pair(1), pair(2), pair(3)};
+  const auto low = [&](int k) { return static_cast<uint32_t>(pairs[k]); };
+  const auto high = [&](int k) { return static_cast<uint32_t>(pairs[k] >> 32); };
+  const __m256 first = LoadPairs(samples, low(0), high(0), low(2), high(2));
+  const __m256 second = LoadPairs(samples, low(1), high(1), low(3), high(3));
   return {_mm256_shuffle_ps(first, second, 0b10'00'10'00), _mm256_shuffle_ps(first, second, 0b11'01'11'01)};
 }
 
@@ -48,6 +59,7 @@ struct AnyTable {
     _mm256_store_pd(fractions + at, position - _mm256_cvtepi32_pd(index));
   }
 
+  template <bool kRisesExact = false>
   __m256 Interpolate(const Ends& ends, size_t at) const {
     return InterpolateInDoubles(ends, _mm256_load_pd(fractions + at), _mm256_load_pd(fractions + at + 4));
   }
@@ -72,11 +84,13 @@ struct SmallTable {
   }
 
   // So is nearly every interval's rise, and then one fused operation rounds as the doubles would. A rise
-  // is exact when rounding it down and rounding it up agree; a curve may say that all of its rises are.
+  // is exact when rounding it down and rounding it up agree; a curve may say that all of its rises are, and
+  // `kRisesExact` that the caller has found it so.
+  template <bool kRisesExact = false>
   __m256 Interpolate(const Ends& ends, size_t at) const {
     const __m256 fraction = _mm256_load_ps(fractions + at);
     const __m256 rise = ends.above - ends.below;
-    if (!risesExact) {
+    if (!kRisesExact && !risesExact) {
       const __m256 fall = ends.below - ends.above;
       if (_mm256_movemask_ps(_mm256_cmp_ps(rise + fall, _mm256_setzero_ps(), _CMP_NEQ_UQ))) [[unlikely]]
         return InterpolateInDoubles(ends, LowDoubles(fraction), HighDoubles(fraction));
@@ -91,16 +105,13 @@ struct SmallTable {
   alignas(32) float fractions[kPixels];
 };
 
-// Takes one channel of `count` groups through the curve, up to kPixels / kGroup of them.
-template <template <uint32_t> class Table, uint32_t kPixels>
-void CurveOnPlanes(Planes* groups, uint32_t count, const CurveBlock& curve) {
-  Table<kPixels> table(curve);
+template <bool kRisesExact, class Table>
+[[gnu::always_inline]] inline void InterpolateOnPlanes(Planes* groups, uint32_t count,
+                                                       const CurveBlock& curve, const Table& table) {
   const uint32_t channel = curve.channel;
-#pragma GCC unroll 4
-  for (size_t i = 0; i < count; ++i) table.Locate(groups[i].channel[channel], i * kGroup);
   const auto interpolate = [&](size_t i) {
     const Ends ends = LoadEnds(curve.samples, table.indices + i * kGroup);
-    groups[i].channel[channel] = Clamp01(table.Interpolate(ends, i * kGroup));
+    groups[i].channel[channel] = Clamp01(table.template Interpolate<kRisesExact>(ends, i * kGroup));
   };
   // Two groups at a time, which the compiler does not unroll by itself.
   size_t i = 0;
@@ -109,6 +120,21 @@ void CurveOnPlanes(Planes* groups, uint32_t count, const CurveBlock& curve) {
     interpolate(i + 1);
   }
   if (i < count) interpolate(i);
+}
+
+// Takes one channel of `count` groups through the curve, up to kPixels / kGroup of them.
+template <template <uint32_t> class Table, uint32_t kPixels>
+void CurveOnPlanes(Planes* groups, uint32_t count, const CurveBlock& curve) {
+  Table<kPixels> table(curve);
+  const uint32_t channel = curve.channel;
+#pragma GCC unroll 4
+  for (size_t i = 0; i < count; ++i) table.Locate(groups[i].channel[channel], i * kGroup);
+  // Whether all rises are exact is asked once for the curve rather than for every group.
+  if (curve.risesExact) {
+    InterpolateOnPlanes<true>(groups, count, curve, table);
+  } else {
+    InterpolateOnPlanes<false>(groups, count, curve, table);
+  }
 }
 
 LUM_END_AVX2
