@@ -69,6 +69,8 @@ KernelTable MakeTable() {
   table.convertBuffer = kBound<kSet, ConvertBuffer>;
   table.repackPixels = kBound<kSet, RepackPixels>;
   table.runStepsAndPack = RunStepsAndPack;
+  table.takesInOnePass = TakesInOnePass;
+  table.convertInOnePass = ConvertInOnePass;
   if (kSet == InstructionSet::kAVX2) avx2::AddStepRunKernels(table);
   return table;
 }

@@ -151,6 +151,14 @@ struct KernelTable {
   // No slot number.
   bool (*runStepsAndPack)(float* tile, uint32_t count, uint32_t stride, const KernelStep& first,
                           void* destination, EnginePackCode code);
+
+  // Whether convertInOnePass serves a conversion: it takes at most a tile's pixels straight from the source
+  // through every step to the destination, with the tile only for the last few, and reads them all before it
+  // writes any. It answers false, with nothing done, where runs are to be collapsed and the first two pixels
+  // of some group of eight have the same bytes. Neither has a slot number.
+  bool (*takesInOnePass)(const BufferConversion& conversion);
+  bool (*convertInOnePass)(const void* source, void* destination, float* tile, uint32_t count,
+                           const BufferConversion& conversion);
 };
 
 // Chooses the process's table. Any thread may ask at any time; only the first call changes anything.

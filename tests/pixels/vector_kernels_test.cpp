@@ -67,6 +67,23 @@ class VectorKernels : public ::testing::Test {
     }
   }
 
+  // Three steps that all take planes, with a sampled curve of each kind and a matrix that does not clamp.
+  struct PlanesChain {
+    PlanesChain() {
+      for (size_t i = 1; i < steps.size(); ++i) steps[i - 1].next = &steps[i];
+    }
+    PlanesChain(const PlanesChain&) = delete;
+    PlanesChain& operator=(const PlanesChain&) = delete;
+
+    Floats small = Sampled(2048, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
+    Floats large = Sampled(4099, [](double x) { return std::pow(x, 0.45); });
+    MatrixBlock matrix{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}},
+                       {0.01f, 0, -0.2f}};
+    std::vector<KernelStep> steps = {{StepOp::kCurveTable2048, CurveBlock{0, 2048, small.data()}},
+                                     {StepOp::kCurveTableN, CurveBlock{2, 4099, large.data()}},
+                                     {StepOp::kMatrix3x4Unclamped, matrix}};
+  };
+
   std::mt19937 random_;
 };
 
@@ -245,14 +262,8 @@ TEST_F(VectorKernels, ConvertingBuffers) {
 // A chain of steps that all take planes, with padded 15-bit RGB pixels, runs and packs in one pass; the
 // pixels are those of the steps and the packing one after the other.
 TEST_F(VectorKernels, RunningAndPackingInOnePass) {
-  const Floats small = Sampled(2048, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
-  const Floats large = Sampled(4099, [](double x) { return std::pow(x, 0.45); });
-  const MatrixBlock matrix{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}},
-                           {0.01f, 0, -0.2f}};
-  std::vector<KernelStep> chain = {{StepOp::kCurveTable2048, CurveBlock{0, 2048, small.data()}},
-                                   {StepOp::kCurveTableN, CurveBlock{2, 4099, large.data()}},
-                                   {StepOp::kMatrix3x4Unclamped, matrix}};
-  for (size_t i = 1; i < chain.size(); ++i) chain[i - 1].next = &chain[i];
+  PlanesChain planes;
+  std::vector<KernelStep>& chain = planes.steps;
   const KernelTable& vector = Kernels(InstructionSet::kAVX2);
   const EnginePackCode code = Pack15Code(3);
   for (uint32_t count : Counts()) {
@@ -274,9 +285,78 @@ TEST_F(VectorKernels, RunningAndPackingInOnePass) {
   EXPECT_FALSE(
       vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), EnginePackCode::kFloatRGB));
   EXPECT_FALSE(Portable().runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), code));
-  const KernelStep expand{StepOp::kExpand1To3, matrix};
+  const KernelStep expand{StepOp::kExpand1To3, planes.matrix};
   chain[2].next = &expand;
   EXPECT_FALSE(vector.runStepsAndPack(tile.data(), 64, 4, chain[0], pixels.data(), code));
+}
+
+// Steps that all take planes, between packings that have vector forms, go from the source to the destination
+// in one pass, with the same pixels as one kernel after the other; but not where a flat stretch of the
+// source asks for its runs to be collapsed.
+TEST_F(VectorKernels, ConvertingInOnePass) {
+  using U = EngineUnpackCode;
+  using P = EnginePackCode;
+  PlanesChain planes;
+  std::vector<KernelStep>& chain = planes.steps;
+  const struct {
+    U unpack;
+    uint32_t sourceBytes;
+    P pack;
+    uint32_t destinationBytes;
+  } formats[] = {
+      {Unpack15Code(3), 8, Pack15Code(3), 8},        {Unpack15Code(4), 8, P::k15CMYKInverted, 8},
+      {U::k15CMYKInverted, 8, Pack15Code(4), 8},     {U::kXYZ16, 8, P::kFloatXYZ, 16},
+      {U::kFloatRGB, 16, P::kFloatRGB, 16},          {U::kFloatXYZ, 16, P::kXYZ16, 8},
+      {U::kFloatRGBUnclamped, 16, Pack15Code(3), 8}, {U::kFloatXYZUnclamped, 16, P::kFloatXYZ, 16}};
+  const KernelTable& vector = Kernels(InstructionSet::kAVX2);
+  std::vector<uint32_t> counts = Counts();
+  counts.back() = 256;
+  for (const auto& format : formats) {
+    const BufferConversion conversion{
+        4, format.sourceBytes, format.destinationBytes, {format.unpack}, &chain[0], format.pack, true};
+    ASSERT_TRUE(vector.takesInOnePass(conversion));
+    for (uint32_t count : counts) {
+      Bytes source = Pixels(count * format.sourceBytes, format.sourceBytes == 16);
+      Floats tile(count * 4);
+      Portable().unpackToTile(source.data(), tile.data(), count, 4, {format.unpack});
+      for (const KernelStep& step : chain) tile = RunStep(step, tile);
+      Bytes expected(count * format.destinationBytes);
+      Portable().packFromTile(expected.data(), tile.data(), count, 4, format.pack);
+      Bytes pixels(expected.size());
+      Floats scratch(256 * 4);
+      ASSERT_TRUE(vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, conversion));
+      ASSERT_EQ(pixels, expected) << "code " << int(format.unpack) << ", " << count << " pixels";
+      // In place, as with the tile, every pixel is read before any is written.
+      Bytes buffer(count * std::max(format.sourceBytes, format.destinationBytes));
+      std::ranges::copy(source, buffer.begin());
+      ASSERT_TRUE(vector.convertInOnePass(buffer.data(), buffer.data(), scratch.data(), count, conversion));
+      buffer.resize(expected.size());
+      ASSERT_EQ(buffer, expected) << "in place, code " << int(format.unpack) << ", " << count << " pixels";
+      if (count < 10) continue;
+      // A group that starts with two equal pixels.
+      std::copy_n(&source[8 * format.sourceBytes], format.sourceBytes, &source[9 * format.sourceBytes]);
+      const Bytes untouched(expected.size(), 7);
+      pixels = untouched;
+      EXPECT_FALSE(vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, conversion));
+      EXPECT_EQ(pixels, untouched);
+      BufferConversion noRuns = conversion;
+      noRuns.collapseRuns = false;
+      EXPECT_TRUE(vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, noRuns));
+    }
+  }
+  // Nor does it take a conversion with a step, a packing or a width that it has no pass for, nor take the
+  // portable table at all.
+  const TileFormat bytes{U::kLut8x1};
+  const KernelStep expand{StepOp::kExpand1To3, planes.matrix};
+  const BufferConversion conversion{4, 8, 8, {Unpack15Code(3)}, &chain[0], Pack15Code(3), true};
+  EXPECT_TRUE(vector.takesInOnePass(conversion));
+  EXPECT_FALSE(Portable().takesInOnePass(conversion));
+  EXPECT_FALSE(vector.takesInOnePass({16, 8, 8, {Unpack15Code(3)}, &chain[0], Pack15Code(3), true}));
+  EXPECT_FALSE(vector.takesInOnePass({4, 4, 8, bytes, &chain[0], Pack15Code(3), true}));
+  EXPECT_FALSE(vector.takesInOnePass({4, 8, 4, {Unpack15Code(3)}, &chain[0], P::kFloatGray, true}));
+  EXPECT_FALSE(vector.takesInOnePass({4, 16, 8, {Unpack15Code(3)}, &chain[0], Pack15Code(3), true}));
+  chain[2].next = &expand;
+  EXPECT_FALSE(vector.takesInOnePass(conversion));
 }
 
 TEST_F(VectorKernels, FindARunWhereverItIs) {

@@ -93,6 +93,13 @@ bool RunStepsAndPack(float* /*tile*/, uint32_t /*count*/, uint32_t /*stride*/, c
   return false;
 }
 
+bool TakesInOnePass(const BufferConversion& /*conversion*/) { return false; }
+
+bool ConvertInOnePass(const void* /*source*/, void* /*destination*/, float* /*tile*/, uint32_t /*count*/,
+                      const BufferConversion& /*conversion*/) {
+  return false;
+}
+
 void ConvertBuffer(const KernelTable& kernels, const void* source, void* destination, size_t count,
                    const BufferConversion& conversion) {
   FloatTile tile(conversion.channels, static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX)));
@@ -103,15 +110,28 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
   const auto* from = static_cast<const uint8_t*>(source);
   auto* to = static_cast<uint8_t*>(destination);
 
+  const bool inOnePass = kernels.takesInOnePass(conversion);
   // Switched once here, so that the kernels find the mode set.
   const DownwardRounding rounding;
   while (count) {
     const auto chunk = static_cast<uint32_t>(std::min<size_t>(count, tile.Capacity()));
     count -= chunk;
-    UnpackToTile(kernels, from, records, chunk, stride, conversion.unpack);
+    const uint8_t* const pixels = from;
     from += chunk * conversion.sourceBytesPerPixel;
     Lookahead nextSource(from, std::min<size_t>(count, chunk), conversion.sourceBytesPerPixel);
     Lookahead thisDestination(to, chunk, conversion.destinationBytesPerPixel);
+    if (inOnePass) {
+      // The pass takes every step, and their shares are wanted before it.
+      for (const KernelStep* s = conversion.steps; s; s = s->next) {
+        nextSource.FetchShare();
+        thisDestination.FetchShare();
+      }
+      if (kernels.convertInOnePass(pixels, to, records, chunk, conversion)) {
+        to += chunk * conversion.destinationBytesPerPixel;
+        continue;
+      }
+    }
+    UnpackToTile(kernels, pixels, records, chunk, stride, conversion.unpack);
 
     const uint32_t distinct =
         conversion.collapseRuns ? kernels.collapseRuns(records, repeats, chunk, stride) : chunk;

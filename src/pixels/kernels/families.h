@@ -44,6 +44,10 @@ const KernelStep* RunSteps(const KernelTable& kernels, float* tile, uint32_t cou
 // The portable table has no pass that packs as well.
 bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelStep& first, void* destination,
                      EnginePackCode code);
+// Nor one for the whole conversion.
+bool TakesInOnePass(const BufferConversion& conversion);
+bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32_t count,
+                      const BufferConversion& conversion);
 void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
                   uint32_t stride, const TileFormat& format);
 void PackFromTile(const KernelTable& kernels, void* destination, const float* tile, uint32_t count,

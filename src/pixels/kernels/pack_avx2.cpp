@@ -5,24 +5,16 @@ namespace {
 
 LUM_BEGIN_AVX2
 
-// Each of these takes records to 32 bytes of pixels.
+// Each of these takes the records that follow to 32 bytes of pixels.
 
-inline __m256i Quantized(const float* records, float one) {
-  return NarrowToWords(Quantize(_mm256_loadu_ps(records), one), Quantize(_mm256_loadu_ps(records + 8), one));
+template <auto kWords>
+__m256i ToWords(const float* records) {
+  return kWords(_mm256_loadu_ps(records), _mm256_loadu_ps(records + 8));
 }
 
-__m256i To15x4(const float* records) {
-  return Words15(_mm256_loadu_ps(records), _mm256_loadu_ps(records + 8));
-}
-__m256i To15Pad3(const float* records) {
-  return Words15Pad3(_mm256_loadu_ps(records), _mm256_loadu_ps(records + 8));
-}
-__m256i To15Inverted(const float* records) { return _mm256_sub_epi16(Words(kOne15), To15x4(records)); }
-__m256i ToXYZ16(const float* records) { return _mm256_slli_epi64(Quantized(records, 65535), 16); }
-
-__m256i ToRGB(const float* records) { return _mm256_slli_si256(Load256(records), 4); }
-__m256i ToXYZ(const float* records) {
-  return _mm256_slli_si256(_mm256_castps_si256(_mm256_loadu_ps(records) * kMaxXYZ), 4);
+template <auto kFloats>
+__m256i ToFloats(const float* records) {
+  return kFloats(_mm256_loadu_ps(records));
 }
 
 template <EnginePackCode kCode, size_t kPixelBytes, auto kToPixels>
@@ -47,12 +39,12 @@ void ReplacePack(KernelTable& table) {
 
 void AddPackKernels(KernelTable& table) {
   using enum EnginePackCode;
-  ReplacePack<Pack15Code(3), 8, To15Pad3>(table);
-  ReplacePack<Pack15Code(4), 8, To15x4>(table);
-  ReplacePack<k15CMYKInverted, 8, To15Inverted>(table);
-  ReplacePack<kXYZ16, 8, ToXYZ16>(table);
-  ReplacePack<kFloatRGB, 16, ToRGB>(table);
-  ReplacePack<kFloatXYZ, 16, ToXYZ>(table);
+  ReplacePack<Pack15Code(3), 8, ToWords<Words15Pad3>>(table);
+  ReplacePack<Pack15Code(4), 8, ToWords<Words15>>(table);
+  ReplacePack<k15CMYKInverted, 8, ToWords<Words15Inverted>>(table);
+  ReplacePack<kXYZ16, 8, ToWords<WordsXYZ16>>(table);
+  ReplacePack<kFloatRGB, 16, ToFloats<FloatsRGB>>(table);
+  ReplacePack<kFloatXYZ, 16, ToFloats<FloatsXYZ>>(table);
 }
 
 }  // namespace lum::avx2

@@ -8,13 +8,25 @@ namespace lum::avx2 {
 
 LUM_BEGIN_AVX2
 
-// Four records as four pixels of four words.
+// Each of these takes four records, in two vectors, to four pixels of eight bytes...
+
 inline __m256i Words15(__m256 first, __m256 second) {
   return NarrowToWords(Quantize(first, kOne15), Quantize(second, kOne15));
 }
 inline __m256i Words15Pad3(__m256 first, __m256 second) {
   return _mm256_slli_epi64(Words15(first, second), 16);
 }
+inline __m256i Words15Inverted(__m256 first, __m256 second) {
+  return _mm256_sub_epi16(Words(kOne15), Words15(first, second));
+}
+inline __m256i WordsXYZ16(__m256 first, __m256 second) {
+  return _mm256_slli_epi64(NarrowToWords(Quantize(first, 65535), Quantize(second, 65535)), 16);
+}
+
+// ...and these two records to two pixels of sixteen.
+
+inline __m256i FloatsRGB(__m256 records) { return _mm256_slli_si256(_mm256_castps_si256(records), 4); }
+inline __m256i FloatsXYZ(__m256 records) { return FloatsRGB(records * kMaxXYZ); }
 
 LUM_END_AVX2
 

@@ -1,12 +1,16 @@
 // Runs of steps that hold a batch of pixels in planes from the first step to the last, so that the tile is
-// read and written once for the whole run rather than once for each step.
+// read and written once for the whole run rather than once for each step; or the pixels themselves, so that
+// a conversion needs no tile at all.
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <variant>
 
 #include "pixels/kernels/clut_avx2.h"
 #include "pixels/kernels/curve_avx2.h"
 #include "pixels/kernels/matrix_avx2.h"
 #include "pixels/kernels/pack_avx2.h"
+#include "pixels/kernels/unpack_avx2.h"
 
 namespace lum::avx2 {
 namespace {
@@ -53,56 +57,173 @@ void RunOnPlanes(const KernelStep& step, Planes* groups, uint32_t count) {
   }
 }
 
-// `store` takes each group and the number of the record that it starts at.
-template <class Store>
-[[gnu::always_inline]] inline void RunInPlanes(float* tile, uint32_t count, const KernelStep& first,
-                                               const KernelStep* end, Store store) {
-  for (uint32_t done = 0; done < count; done += kBatchPixels) {
-    const uint32_t groups = std::min(count - done, kBatchPixels) / kGroup;
-    Planes batch[kBatchGroups];
-    for (uint32_t i = 0; i < groups; ++i) batch[i] = LoadPlanes(tile + size_t{4} * (done + kGroup * i));
-    for (const KernelStep* step = &first; step != end; step = step->next) RunOnPlanes(*step, batch, groups);
-    for (uint32_t i = 0; i < groups; ++i) store(batch[i], done + kGroup * i);
+// The groups of a batch from pixels or records, or back to them.
+using LoadBatch = void (*)(const void* pixels, Planes* groups, uint32_t count);
+using StoreBatch = void (*)(void* pixels, const Planes* groups, uint32_t count);
+
+void LoadRecords(const void* records, Planes* groups, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) groups[i] = LoadPlanes(static_cast<const float*>(records) + 32 * i);
+}
+
+void StoreRecords(void* records, const Planes* groups, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) StorePlanes(static_cast<float*>(records) + 32 * i, groups[i]);
+}
+
+// `kFromPair` takes two pixels to their two records, in the order in which a group's records come in pairs.
+template <auto kFromPair, size_t kPixelBytes>
+void LoadPixels(const void* source, Planes* groups, uint32_t count) {
+  const auto* pixels = static_cast<const uint8_t*>(source);
+  for (uint32_t i = 0; i < count; ++i, pixels += kGroup * kPixelBytes) {
+    groups[i] = Transposed(kFromPair(pixels), kFromPair(pixels + 2 * kPixelBytes),
+                           kFromPair(pixels + 4 * kPixelBytes), kFromPair(pixels + 6 * kPixelBytes));
   }
 }
 
-void RunInPlanes(float* tile, uint32_t count, const KernelStep& first, const KernelStep* end) {
-  RunInPlanes(tile, count, first, end,
-              [=](const Planes& group, uint32_t at) { StorePlanes(tile + size_t{4} * at, group); });
+// `kToPixels` takes four records, in two vectors, to four pixels of eight bytes, or two records to two pixels
+// of sixteen.
+template <auto kToPixels, size_t kPixelBytes>
+void StorePixels(void* destination, const Planes* groups, uint32_t count) {
+  auto* pixels = static_cast<uint8_t*>(destination);
+  for (uint32_t i = 0; i < count; ++i, pixels += kGroup * kPixelBytes) {
+    const Planes pairs =
+        Transposed(groups[i].channel[0], groups[i].channel[1], groups[i].channel[2], groups[i].channel[3]);
+    if constexpr (kPixelBytes == 8) {
+      Store256(pixels, kToPixels(pairs.channel[0], pairs.channel[1]));
+      Store256(pixels + 32, kToPixels(pairs.channel[2], pairs.channel[3]));
+    } else {
+      for (int k = 0; k < 4; ++k) Store256(pixels + 32 * k, kToPixels(pairs.channel[k]));
+    }
+  }
 }
 
-// The pixels of a group from its records, which come in pairs and in order.
-void Store15Pad3(uint8_t* pixels, const Planes& pairs) {
-  Store256(pixels, Words15Pad3(pairs.channel[0], pairs.channel[1]));
-  Store256(pixels + 32, Words15Pad3(pairs.channel[2], pairs.channel[3]));
+// The same as the unpacking and packing kernels, group by group, for pixels of the size given; null where
+// there is none.
+template <class Code, class Batch>
+struct Form {
+  Code code;
+  size_t pixelBytes;
+  Batch batch;
+};
+
+template <class Code, class Batch, size_t kForms>
+Batch Find(const Form<Code, Batch> (&forms)[kForms], Code code, size_t pixelBytes) {
+  for (const auto& form : forms) {
+    if (form.code == code && form.pixelBytes == pixelBytes) return form.batch;
+  }
+  return nullptr;
 }
 
-template <size_t kPixelBytes, auto kStorePixels>
-void RunAndPack(float* tile, uint32_t count, const KernelStep& first, void* destination) {
-  RunInPlanes(tile, count, first, nullptr, [=](const Planes& group, uint32_t at) {
-    const Planes pairs = Transposed(group.channel[0], group.channel[1], group.channel[2], group.channel[3]);
-    kStorePixels(static_cast<uint8_t*>(destination) + kPixelBytes * at, pairs);
-  });
+LoadBatch FindLoad(EngineUnpackCode code, size_t pixelBytes) {
+  using enum EngineUnpackCode;
+  const Form<EngineUnpackCode, LoadBatch> forms[] = {
+      {Unpack15Code(3), 8, LoadPixels<From15Pad3, 8>},
+      {Unpack15Code(4), 8, LoadPixels<From15x4, 8>},
+      {k15CMYKInverted, 8, LoadPixels<From15Inverted, 8>},
+      {kXYZ16, 8, LoadPixels<FromXYZ16, 8>},
+      {kFloatRGB, 16, LoadPixels<FromRGB, 16>},
+      {kFloatXYZ, 16, LoadPixels<FromXYZ, 16>},
+      {kFloatRGBUnclamped, 16, LoadPixels<FromRGBUnclamped, 16>},
+      {kFloatXYZUnclamped, 16, LoadPixels<FromXYZUnclamped, 16>}};
+  return Find(forms, code, pixelBytes);
+}
+
+StoreBatch FindStore(EnginePackCode code, size_t pixelBytes) {
+  using enum EnginePackCode;
+  const Form<EnginePackCode, StoreBatch> forms[] = {
+      {Pack15Code(3), 8, StorePixels<Words15Pad3, 8>},       {Pack15Code(4), 8, StorePixels<Words15, 8>},
+      {k15CMYKInverted, 8, StorePixels<Words15Inverted, 8>}, {kXYZ16, 8, StorePixels<WordsXYZ16, 8>},
+      {kFloatRGB, 16, StorePixels<FloatsRGB, 16>},           {kFloatXYZ, 16, StorePixels<FloatsXYZ, 16>}};
+  return Find(forms, code, pixelBytes);
+}
+
+struct Source {
+  const uint8_t* pixels;
+  size_t pixelBytes;
+  LoadBatch load;
+};
+
+struct Destination {
+  uint8_t* pixels;
+  size_t pixelBytes;
+  StoreBatch store;
+};
+
+// Takes a multiple of the group, a batch at a time, through the steps from `first` up to `end`. Each batch is
+// read whole before any of it is written.
+void RunInPlanes(const Source& from, const Destination& to, uint32_t count, const KernelStep* first,
+                 const KernelStep* end) {
+  for (uint32_t done = 0; done < count; done += kBatchPixels) {
+    const uint32_t groups = std::min(count - done, kBatchPixels) / kGroup;
+    Planes batch[kBatchGroups];
+    from.load(from.pixels + from.pixelBytes * done, batch, groups);
+    for (const KernelStep* step = first; step != end; step = step->next) RunOnPlanes(*step, batch, groups);
+    to.store(to.pixels + to.pixelBytes * done, batch, groups);
+  }
+}
+
+constexpr size_t kRecordBytes = 4 * sizeof(float);
+
+Source Records(const float* tile) {
+  return {reinterpret_cast<const uint8_t*>(tile), kRecordBytes, LoadRecords};
+}
+
+bool AllTakePlanes(const KernelStep* first) {
+  for (const KernelStep* step = first; step; step = step->next) {
+    if (!TakesPlanes(*step)) return false;
+  }
+  return true;
 }
 
 bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelStep& first, void* destination,
                      EnginePackCode code) {
-  if (stride != 4) return false;
-  for (const KernelStep* step = &first; step; step = step->next) {
-    if (!TakesPlanes(*step)) return false;
-  }
+  if (stride != 4 || !AllTakePlanes(&first)) return false;
   // Float pixels, which are twice as large, measured slower written from the planes than packed after them.
   if (code != Pack15Code(3)) return false;
   constexpr size_t kPixelBytes = 8;
   const DownwardRounding rounding;
   const uint32_t grouped = Grouped(count, stride);
-  RunAndPack<kPixelBytes, Store15Pad3>(tile, grouped, first, destination);
+  RunInPlanes(Records(tile), {static_cast<uint8_t*>(destination), kPixelBytes, FindStore(code, kPixelBytes)},
+              grouped, &first, nullptr);
   if (grouped < count) {
     float* const rest = tile + size_t{4} * grouped;
     for (const KernelStep* step = &first; step; step = step->next)
       Portable().runTileStep(rest, count - grouped, stride, *step);
     Portable().pack[KernelIndex(code)](static_cast<uint8_t*>(destination) + kPixelBytes * grouped, rest,
                                        count - grouped, stride);
+  }
+  return true;
+}
+
+// Whether the first two pixels of some group have the same bytes, as they do in any flat stretch of more than
+// a group. Shorter runs are not worth a look at every pixel.
+template <size_t kPixelBytes>
+bool ShowsRuns(const uint8_t* pixels, uint32_t count) {
+  bool found = false;
+  for (uint32_t i = 0; i + 1 < count; i += kGroup, pixels += kGroup * kPixelBytes)
+    found |= std::memcmp(pixels, pixels + kPixelBytes, kPixelBytes) == 0;
+  return found;
+}
+
+bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32_t count,
+                      const BufferConversion& conversion) {
+  const auto* from = static_cast<const uint8_t*>(source);
+  auto* to = static_cast<uint8_t*>(destination);
+  const size_t sourceBytes = conversion.sourceBytesPerPixel,
+               destinationBytes = conversion.destinationBytesPerPixel;
+  if (conversion.collapseRuns && (sourceBytes == 8 ? ShowsRuns<8>(from, count) : ShowsRuns<16>(from, count)))
+    return false;
+  const DownwardRounding rounding;
+  const KernelTable& portable = Portable();
+  const uint32_t grouped = count / kGroup * kGroup, rest = count - grouped;
+  // The last few go through the tile, and are read first, since the source may be the destination.
+  if (rest) portable.unpackToTile(from + sourceBytes * grouped, tile, rest, 4, conversion.unpack);
+  RunInPlanes({from, sourceBytes, FindLoad(conversion.unpack.code, sourceBytes)},
+              {to, destinationBytes, FindStore(conversion.pack, destinationBytes)}, grouped, conversion.steps,
+              nullptr);
+  if (rest) {
+    for (const KernelStep* step = conversion.steps; step; step = step->next)
+      portable.runTileStep(tile, rest, 4, *step);
+    portable.packFromTile(to + destinationBytes * grouped, tile, rest, 4, conversion.pack);
   }
   return true;
 }
@@ -120,7 +241,8 @@ const KernelStep* RunSteps(float* tile, uint32_t count, uint32_t stride, const K
   }
   const DownwardRounding rounding;
   const uint32_t grouped = Grouped(count, stride);
-  RunInPlanes(tile, grouped, first, end);
+  auto* const records = reinterpret_cast<uint8_t*>(tile);
+  RunInPlanes(Records(tile), {records, kRecordBytes, StoreRecords}, grouped, &first, end);
   if (grouped < count) {
     for (const KernelStep* step = &first; step != end; step = step->next)
       Portable().runTileStep(tile + size_t{4} * grouped, count - grouped, stride, *step);
@@ -128,11 +250,20 @@ const KernelStep* RunSteps(float* tile, uint32_t count, uint32_t stride, const K
   return end;
 }
 
+// A tile's records have at most four channels, and the pass suits it where the packings have vector forms.
+bool TakesInOnePass(const BufferConversion& conversion) {
+  return conversion.channels <= 4 && AllTakePlanes(conversion.steps) &&
+         FindLoad(conversion.unpack.code, conversion.sourceBytesPerPixel) &&
+         FindStore(conversion.pack, conversion.destinationBytesPerPixel);
+}
+
 }  // namespace
 
 void AddStepRunKernels(KernelTable& table) {
   table.runSteps = RunSteps;
   table.runStepsAndPack = RunStepsAndPack;
+  table.takesInOnePass = TakesInOnePass;
+  table.convertInOnePass = ConvertInOnePass;
 }
 
 }  // namespace lum::avx2
