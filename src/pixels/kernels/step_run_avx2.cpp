@@ -148,15 +148,18 @@ struct Destination {
   StoreBatch store;
 };
 
-// Takes a multiple of the group, a batch at a time, through the steps from `first` up to `end`. Each batch is
-// read whole before any of it is written.
+void RunOnBatch(Planes* batch, uint32_t groups, const KernelStep* first, const KernelStep* end) {
+  for (const KernelStep* step = first; step != end; step = step->next) RunOnPlanes(*step, batch, groups);
+}
+
+// Takes a multiple of the group, a batch at a time, through the steps from `first` up to `end`.
 void RunInPlanes(const Source& from, const Destination& to, uint32_t count, const KernelStep* first,
                  const KernelStep* end) {
   for (uint32_t done = 0; done < count; done += kBatchPixels) {
     const uint32_t groups = std::min(count - done, kBatchPixels) / kGroup;
     Planes batch[kBatchGroups];
     from.load(from.pixels + from.pixelBytes * done, batch, groups);
-    for (const KernelStep* step = first; step != end; step = step->next) RunOnPlanes(*step, batch, groups);
+    RunOnBatch(batch, groups, first, end);
     to.store(to.pixels + to.pixelBytes * done, batch, groups);
   }
 }
@@ -206,20 +209,24 @@ bool ShowsRuns(const uint8_t* pixels, uint32_t count) {
 
 bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32_t count,
                       const BufferConversion& conversion) {
+  if (count > kBatchPixels) return false;
   const auto* from = static_cast<const uint8_t*>(source);
   auto* to = static_cast<uint8_t*>(destination);
   const size_t sourceBytes = conversion.sourceBytesPerPixel,
                destinationBytes = conversion.destinationBytesPerPixel;
+  const DownwardRounding rounding;
+  const uint32_t groups = count / kGroup, grouped = groups * kGroup, rest = count - grouped;
+  Planes batch[kBatchGroups];
+  FindLoad(conversion.unpack.code, sourceBytes)(from, batch, groups);
+  // Just read, the pixels are quickly searched.
   if (conversion.collapseRuns && (sourceBytes == 8 ? ShowsRuns<8>(from, count) : ShowsRuns<16>(from, count)))
     return false;
-  const DownwardRounding rounding;
+  // The last few go through the tile, and are read before any pixel is written, since the source may be the
+  // destination.
   const KernelTable& portable = Portable();
-  const uint32_t grouped = count / kGroup * kGroup, rest = count - grouped;
-  // The last few go through the tile, and are read first, since the source may be the destination.
   if (rest) portable.unpackToTile(from + sourceBytes * grouped, tile, rest, 4, conversion.unpack);
-  RunInPlanes({from, sourceBytes, FindLoad(conversion.unpack.code, sourceBytes)},
-              {to, destinationBytes, FindStore(conversion.pack, destinationBytes)}, grouped, conversion.steps,
-              nullptr);
+  RunOnBatch(batch, groups, conversion.steps, nullptr);
+  FindStore(conversion.pack, destinationBytes)(to, batch, groups);
   if (rest) {
     for (const KernelStep* step = conversion.steps; step; step = step->next)
       portable.runTileStep(tile, rest, 4, *step);
