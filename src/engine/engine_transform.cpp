@@ -145,10 +145,12 @@ void LUMEngineTransform::FinishConstruction() {
   const ScopedUse use(*this);
   const uint32_t size = VisitStepData(steps_, [](ICCEngineStep&, uint32_t) {});
   std::unique_ptr<LUMScratch> scratch = size != 0 ? NewClientScratch(Root(), size, 1) : nullptr;
-  if (!scratch) return;
-  VisitStepData(steps_,
-                [&](ICCEngineStep& step, uint32_t offset) { ScratchWrite(*scratch, offset, step.Data()); });
-  scratch_ = std::move(scratch);
+  if (scratch) {
+    VisitStepData(steps_,
+                  [&](ICCEngineStep& step, uint32_t offset) { ScratchWrite(*scratch, offset, step.Data()); });
+    scratch_ = std::move(scratch);
+  }
+  for (ICCEngineStep& step : steps_) step.DataSettled();
 }
 
 void LUMEngineTransform::LoadResources() {
@@ -156,7 +158,7 @@ void LUMEngineTransform::LoadResources() {
   VisitStepData(steps_, [this](ICCEngineStep& step, uint32_t offset) {
     step.AllocateData();
     ScratchRead(*scratch_, offset, step.Data());
-    step.DataRestored();
+    step.DataSettled();
   });
 }
 

@@ -75,6 +75,9 @@ struct ClutRecord {
   std::array<uint32_t, kMaxChannels> gridSizes{};  // nodes along each input, at least 2
   const uint16_t* grid16 = nullptr;                // on 0..65535
   const float* gridFloat = nullptr;                // used when grid16 is null
+  // Whether no word of grid16 is 0, so that a kernel that turns words into doubles by way of an offset need
+  // not give a zero its sign back.
+  bool wordsAboveZero = false;
 };
 
 struct QxPBlock {

@@ -179,7 +179,7 @@ TEST_F(CurveSteps, KnowWhetherEveryRiseIsExact) {
     curve->AllocateData();
     std::ranges::copy(saved, curve->Data().begin());
     EXPECT_FALSE(risesExact(*curve));
-    curve->DataRestored();
+    curve->DataSettled();
     EXPECT_EQ(risesExact(*curve), exact);
     EXPECT_TRUE(kernelsAgree(*curve));
   }

@@ -130,6 +130,41 @@ TEST_F(Steps, TablesAreMirroredAndResampled) {
   EXPECT_NEAR(Through(*table, mirrored)[1], 1 - output[1], 1e-6);
 }
 
+// Once its entries are settled, a table knows whether any word is 0; any way of changing them, and paging
+// them out, makes it forget.
+TEST_F(Steps, TablesKnowWhetherAWordIsZero) {
+  const TableStep table = Make<ICCStepMDTable>(Root(), GridShape{0, 0, 4, 3, {2, 3, 5, 3}});
+  const auto aboveZero = [&] { return std::get<ClutRecord>(table->Kernel().block).wordsAboveZero; };
+  const auto settled = [&] {
+    table->DataSettled();
+    return aboveZero();
+  };
+  std::ranges::fill(table->Words(), 1);
+  EXPECT_FALSE(aboveZero());
+  EXPECT_TRUE(settled());
+  table->Words().back() = 0;
+  EXPECT_FALSE(settled());
+  table->ComplementOutputChannel(2);
+  EXPECT_TRUE(settled());
+  table->ReverseInputAxis(1);
+  EXPECT_FALSE(aboveZero());
+  EXPECT_TRUE(settled());
+
+  const std::vector<uint8_t> saved(table->Data().begin(), table->Data().end());
+  table->FreeData();
+  EXPECT_FALSE(aboveZero());
+  table->AllocateData();
+  std::ranges::copy(saved, table->Data().begin());
+  EXPECT_FALSE(aboveZero());
+  EXPECT_TRUE(settled());
+
+  const TableStep floats =
+      Make<ICCStepMDTable>(Root(), GridShape{0, 0, 3, 3, {2, 2, 2}}, GridFormat::kFloats);
+  std::ranges::fill(floats->Floats(), 1.0f);
+  floats->DataSettled();
+  EXPECT_FALSE(std::get<ClutRecord>(floats->Kernel().block).wordsAboveZero);
+}
+
 TEST_F(Steps, FloatTablesAreMeasuredBeforeTheyAreAllocated) {
   const struct {
     Bytes sizes;

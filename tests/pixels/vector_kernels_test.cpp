@@ -197,6 +197,37 @@ TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
   }
 }
 
+// Rounding downward, a word of 0 that the kernels offset comes back as -0. Where the words along the last
+// input are 0 and a pixel lies below the grid along it, and on nodes along the others, that sign reaches the
+// output unless it is mended. A grid may say that it has no such word.
+TEST_F(VectorKernels, LookupTablesWithWordsOfZero) {
+  const std::array<uint32_t, 4> sizes = {5, 3, 9, 17};
+  Samples withZeros = RandomIntegers<uint16_t>(5 * 3 * 9 * 17 * 3, random_);
+  for (uint16_t& word : withZeros) word = std::max<uint16_t>(word, 1);
+  Samples withoutZeros = withZeros;
+  for (size_t entry = 0; entry < withZeros.size(); entry += 3) withZeros[entry] = 0;
+  Floats tile(256 * 4);
+  for (size_t pixel = 0; pixel < 256; ++pixel) {
+    for (size_t input = 0; input < 3; ++input) {
+      const uint32_t intervals = sizes[input] - 1;
+      tile[4 * pixel + input] = static_cast<float>(random_() % intervals) / static_cast<float>(intervals);
+    }
+    tile[4 * pixel + 3] = -0.5f * static_cast<float>(random_() % 256 + 1) / 256;
+  }
+  const KernelStep identity{StepOp::kMatrix3x4Unclamped, MatrixBlock{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}}};
+  for (const auto& [grid, aboveZero] : {std::pair{&withZeros, false}, std::pair{&withoutZeros, true}}) {
+    ClutRecord clut{"CMYK"_code, 0, 4, 3, {sizes[0], sizes[1], sizes[2], sizes[3]}, grid->data()};
+    clut.wordsAboveZero = aboveZero;
+    const KernelStep run{StepOp::kClut, clut, &identity};
+    Floats stepByStep = tile;
+    for (const KernelStep* step = &run; step; step = step->next) stepByStep = RunStep(*step, stepByStep);
+    Floats inRuns = tile;
+    for (const KernelStep* step = &run; step;)
+      step = Kernels(InstructionSet::kAVX2).runSteps(inRuns.data(), 256, 4, *step);
+    EXPECT_EQ(F(inRuns), F(stepByStep)) << (aboveZero ? "without" : "with") << " zeros";
+  }
+}
+
 TEST_F(VectorKernels, UnpackingAndPacking) {
   using U = EngineUnpackCode;
   using P = EnginePackCode;

@@ -157,7 +157,7 @@ class ICCStepSmall1DTable final : public ICCStep1DTable {
   std::span<uint8_t> Data() override;
   void AllocateData() override;
   void FreeData() noexcept override;
-  void DataRestored() override { CheckRises(); }
+  void DataSettled() override { CheckRises(); }
   bool IsIdentity() const override;
   bool MergeNext() override;
 

@@ -48,8 +48,10 @@ class ICCEngineStep : public LUMRoot {
   virtual std::span<uint8_t> Data() { return {}; }
   virtual void AllocateData() {}
   virtual void FreeData() noexcept {}
-  // Called once Data() holds again what it held when it was copied out.
-  virtual void DataRestored() {}
+  // Called once the data is what pixels will be converted with, as it stays until it is freed: when the
+  // transform that holds the step is complete, and each time that Data() holds again what it held when it
+  // was copied out.
+  virtual void DataSettled() {}
 
   virtual bool IsIdentity() const { return false; }
   // Folds this step and a later one together, leaving one of them an identity; true if anything changed.

@@ -1,6 +1,7 @@
 #include "engine/steps/table_step.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/tile_sampling.h"
 
@@ -80,7 +81,10 @@ void ICCStepMDTable::UpdateKernel() {
                                                    .gridFloat = floats_.data()});
 }
 
-std::span<uint16_t> ICCStepMDTable::Words() { return {words_.data(), words_.empty() ? 0 : entryCount_}; }
+std::span<uint16_t> ICCStepMDTable::Words() {
+  ForgetWords();
+  return {words_.data(), words_.empty() ? 0 : entryCount_};
+}
 
 std::span<const uint16_t> ICCStepMDTable::Words() const {
   return {words_.data(), words_.empty() ? 0 : entryCount_};
@@ -89,6 +93,7 @@ std::span<const uint16_t> ICCStepMDTable::Words() const {
 std::span<float> ICCStepMDTable::Floats() { return {floats_.data(), floats_.empty() ? 0 : entryCount_}; }
 
 std::span<uint8_t> ICCStepMDTable::Data() {
+  ForgetWords();
   return format_ == GridFormat::kFloats ? BytesOf(floats_) : BytesOf(words_);
 }
 
@@ -106,6 +111,14 @@ void ICCStepMDTable::FreeData() noexcept {
   floats_ = Vector<float>(Root());
   UpdateKernel();
 }
+
+void ICCStepMDTable::DataSettled() {
+  const std::span<const uint16_t> words = std::as_const(*this).Words();
+  std::get<ClutRecord>(kernelStep_.block).wordsAboveZero =
+      !words.empty() && std::ranges::find(words, 0) == words.end();
+}
+
+void ICCStepMDTable::ForgetWords() { std::get<ClutRecord>(kernelStep_.block).wordsAboveZero = false; }
 
 bool ICCStepMDTable::IsIdentity() const {
   if (shape_.inputs != 3 || shape_.outputs != 3 || shape_.MaxGridSize() != 2) return false;
@@ -137,6 +150,7 @@ void ICCStepMDTable::ReverseInputAxis(uint32_t axis) {
 }
 
 void ICCStepMDTable::TransformEntries(StepSequence steps) {
+  ForgetWords();
   Recompute(*this, steps, [this](FloatTile& tile, uint32_t pixel, uint32_t point) {
     for (uint32_t channel = 0; channel < shape_.outputs; ++channel)
       tile.Set16(pixel, channel, words_[point * shape_.outputs + channel]);

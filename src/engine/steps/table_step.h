@@ -59,10 +59,14 @@ class ICCStepMDTable final : public ICCEngineStep {
   std::span<uint8_t> Data() override;
   void AllocateData() override;
   void FreeData() noexcept override;
+  // Finds whether any word is 0, which the vector kernels would otherwise have to allow for; any access to
+  // change the entries forgets it.
+  void DataSettled() override;
   bool IsIdentity() const override;
 
  private:
   void UpdateKernel();
+  void ForgetWords();
 
   GridShape shape_;
   GridFormat format_;

@@ -144,18 +144,26 @@ inline __m128i LoadPair(const Cells& cells, int pixel, size_t offset) {
 // normal double or the greatest, so each rounds as it would unscaled.
 inline constexpr double kScales[3] = {1, 0x1p16, 0x1p32};
 
+// How the lerps between nodes along the last input may be taken.
+struct NodeLerps {
+  bool fused = false;           // where every fraction has at most 24 significant bits
+  bool wordsAboveZero = false;  // where no word of the grid is 0
+};
+
 // Between two values offset by 2^52. Rounding downward, a word of 0 would come back as -0: its sign is
-// cleared. The rise is exact, and where the fraction has at most 24 significant bits so is its product: then
-// `kFused` may take the sum in the same operation, which rounds as the product and the sum did.
-template <bool kFused>
+// cleared, unless the grid has no such word. The rise is exact, and where the fraction has at most 24
+// significant bits so is its product: then the sum may be taken in the same operation, which rounds as the
+// product and the sum did.
+template <NodeLerps kLerps>
 [[gnu::always_inline]] inline __m256d BetweenOffset(__m256d lower, __m256d upper, __m256d fraction) {
-  const __m256d low = _mm256_andnot_pd(_mm256_set1_pd(-0.0), lower - _mm256_set1_pd(0x1p52));
-  return kFused ? _mm256_fmadd_pd(upper - lower, fraction, low) : low + (upper - lower) * fraction;
+  const __m256d word = lower - _mm256_set1_pd(0x1p52);
+  const __m256d low = kLerps.wordsAboveZero ? word : _mm256_andnot_pd(_mm256_set1_pd(-0.0), word);
+  return kLerps.fused ? _mm256_fmadd_pd(upper - lower, fraction, low) : low + (upper - lower) * fraction;
 }
 
 // The six words of a pair of nodes along the last input, the lower's three outputs then the upper's, start
 // each pixel's 128-bit load, whose last two words are not used.
-template <bool kFused>
+template <NodeLerps kLerps>
 [[gnu::always_inline]] inline Outputs BetweenNodes(const Cells& cells, size_t offset) {
   const __m256i even = _mm256_set_m128i(LoadPair(cells, 2, offset), LoadPair(cells, 0, offset));
   const __m256i odd = _mm256_set_m128i(LoadPair(cells, 3, offset), LoadPair(cells, 1, offset));
@@ -165,20 +173,19 @@ template <bool kFused>
   const __m256d upper[3] = {_mm256_castsi256_pd(_mm256_or_si256(_mm256_srli_epi64(first, 48), Offset())),
                             OffsetWord<1>(rest), OffsetWord<2>(rest)};
   const __m256d fraction = cells.fractions[3];
-  return {BetweenOffset<kFused>(lower[0], upper[0], fraction),
-          BetweenOffset<kFused>(lower[1], upper[1], fraction),
-          BetweenOffset<kFused>(lower[2], upper[2], fraction)};
+  return {BetweenOffset<kLerps>(lower[0], upper[0], fraction),
+          BetweenOffset<kLerps>(lower[1], upper[1], fraction),
+          BetweenOffset<kLerps>(lower[2], upper[2], fraction)};
 }
 
-// `kFused` where every fraction has at most 24 significant bits.
-template <bool kFused = false, uint32_t kInput = 0>
+template <NodeLerps kLerps = NodeLerps{}, uint32_t kInput = 0>
 [[gnu::always_inline]] inline Outputs Multilinear(const Cells& cells, const uint32_t* steps,
                                                   size_t offset = 0) {
   if constexpr (kInput == 3) {
-    return BetweenNodes<kFused>(cells, offset);
+    return BetweenNodes<kLerps>(cells, offset);
   } else {
-    const Outputs low = Multilinear<kFused, kInput + 1>(cells, steps, offset);
-    const Outputs high = Multilinear<kFused, kInput + 1>(cells, steps, offset + steps[kInput]);
+    const Outputs low = Multilinear<kLerps, kInput + 1>(cells, steps, offset);
+    const Outputs high = Multilinear<kLerps, kInput + 1>(cells, steps, offset + steps[kInput]);
     const __m256d fraction = cells.fractions[kInput];
     return {Between(low.channel[0], high.channel[0], fraction),
             Between(low.channel[1], high.channel[1], fraction),
@@ -352,14 +359,15 @@ Half AloneInHalf(Half half, const avx2::Locator<3>& onePixel) {
   return half;
 }
 
-template <bool kFused>
+template <NodeLerps kLerps>
 Half InterpolateHalf(const Cells& cells, const uint32_t* steps) {
-  const Outputs outputs = Multilinear<kFused>(cells, steps);
+  const Outputs outputs = Multilinear<kLerps>(cells, steps);
   return {Unscaled<0>(outputs), Unscaled<1>(outputs), Unscaled<2>(outputs), cells.last};
 }
 
 // Each half of a group is a set of four pixels, and the next group is located while this one is
 // interpolated.
+template <bool kWordsAboveZero>
 void MapCellsOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
   if (!count) return;
   const Locator locator(clut);
@@ -380,8 +388,10 @@ void MapCellsOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
       if (these.nearEnd) {
         halves[high] = AloneInHalf(HalfOf(groups[i], high), onePixel);
       } else {
-        halves[high] = inFloats[batch] ? InterpolateHalf<true>(these, onePixel.Steps())
-                                       : InterpolateHalf<false>(these, onePixel.Steps());
+        constexpr NodeLerps kFused{.fused = true, .wordsAboveZero = kWordsAboveZero};
+        constexpr NodeLerps kUnfused{.fused = false, .wordsAboveZero = kWordsAboveZero};
+        halves[high] = inFloats[batch] ? InterpolateHalf<kFused>(these, onePixel.Steps())
+                                       : InterpolateHalf<kUnfused>(these, onePixel.Steps());
       }
     }
     for (int c = 0; c < 3; ++c)
@@ -426,7 +436,11 @@ void ReplaceFourOutputs(KernelTable& table) {
 LUM_BEGIN_AVX2
 
 void ClutOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
-  across::MapCellsOnPlanes(groups, count, clut);
+  if (clut.wordsAboveZero) {
+    across::MapCellsOnPlanes<true>(groups, count, clut);
+  } else {
+    across::MapCellsOnPlanes<false>(groups, count, clut);
+  }
 }
 
 LUM_END_AVX2
