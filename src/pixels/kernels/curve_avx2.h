@@ -15,14 +15,25 @@ struct Ends {
   __m256 below, above;
 };
 
-inline __m256 LoadPairs(const float* samples, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  const auto pair = [=](uint32_t index) { return _mm256_broadcastq_epi64(_mm_loadu_si64(samples + index)); };
+template <class Index>
+__m256 LoadPairs(const float* samples, Index a, Index b, Index c, Index d) {
+  const auto pair = [=](Index index) { return _mm256_broadcastq_epi64(_mm_loadu_si64(samples + index)); };
   return _mm256_castsi256_ps(_mm256_blend_epi32(_mm256_blend_epi32(pair(a), pair(b), 0x0C),
                                                 _mm256_blend_epi32(pair(c), pair(d), 0xC0), 0xF0));
 }
 
-// The indices are read two at a time, which halves the loads that the table's reads wait for.
+inline Ends EndsOfPairs(__m256 first, __m256 second) {
+  return {_mm256_shuffle_ps(first, second, 0b10'00'10'00), _mm256_shuffle_ps(first, second, 0b11'01'11'01)};
+}
+
 inline Ends LoadEnds(const float* samples, const int32_t* indices) {
+  return EndsOfPairs(LoadPairs(samples, indices[0], indices[1], indices[4], indices[5]),
+                     LoadPairs(samples, indices[2], indices[3], indices[6], indices[7]));
+}
+
+// The same, with the indices read two at a time, which halves the loads that the table's reads wait for. On
+// planes, where the rest of the loop is short, that measured faster, and elsewhere slower.
+inline Ends LoadEndsInPairs(const float* samples, const int32_t* indices) {
   const auto pair = [=](int k) {
     uint64_t two;
     std::memcpy(&two, indices + 2 * k, sizeof two);
@@ -31,9 +42,8 @@ inline Ends LoadEnds(const float* samples, const int32_t* indices) {
   const uint64_t pairs[4] = {pair(0), pair(1), pair(2), pair(3)};
   const auto low = [&](int k) { return static_cast<uint32_t>(pairs[k]); };
   const auto high = [&](int k) { return static_cast<uint32_t>(pairs[k] >> 32); };
-  const __m256 first = LoadPairs(samples, low(0), high(0), low(2), high(2));
-  const __m256 second = LoadPairs(samples, low(1), high(1), low(3), high(3));
-  return {_mm256_shuffle_ps(first, second, 0b10'00'10'00), _mm256_shuffle_ps(first, second, 0b11'01'11'01)};
+  return EndsOfPairs(LoadPairs(samples, low(0), high(0), low(2), high(2)),
+                     LoadPairs(samples, low(1), high(1), low(3), high(3)));
 }
 
 inline __m256 InterpolateInDoubles(const Ends& ends, __m256d lowFractions, __m256d highFractions) {
@@ -110,7 +120,7 @@ template <bool kRisesExact, class Table>
                                                        const CurveBlock& curve, const Table& table) {
   const uint32_t channel = curve.channel;
   const auto interpolate = [&](size_t i) {
-    const Ends ends = LoadEnds(curve.samples, table.indices + i * kGroup);
+    const Ends ends = LoadEndsInPairs(curve.samples, table.indices + i * kGroup);
     groups[i].channel[channel] = Clamp01(table.template Interpolate<kRisesExact>(ends, i * kGroup));
   };
   // Two groups at a time, which the compiler does not unroll by itself.
