@@ -13,8 +13,8 @@ __m256i ToWords(const float* records) {
 }
 
 template <auto kFloats>
-__m256i ToFloats(const float* records) {
-  return kFloats(_mm256_loadu_ps(records));
+__m256i FloatsFrom(const float* records) {
+  return ToFloats<kFloats>(_mm256_loadu_ps(records));
 }
 
 template <EnginePackCode kCode, size_t kPixelBytes, auto kToPixels>
@@ -43,8 +43,8 @@ void AddPackKernels(KernelTable& table) {
   ReplacePack<Pack15Code(4), 8, ToWords<Words15>>(table);
   ReplacePack<k15CMYKInverted, 8, ToWords<Words15Inverted>>(table);
   ReplacePack<kXYZ16, 8, ToWords<WordsXYZ16>>(table);
-  ReplacePack<kFloatRGB, 16, ToFloats<FloatsRGB>>(table);
-  ReplacePack<kFloatXYZ, 16, ToFloats<FloatsXYZ>>(table);
+  ReplacePack<kFloatRGB, 16, FloatsFrom<ToRGBFloats>>(table);
+  ReplacePack<kFloatXYZ, 16, FloatsFrom<ToXYZFloats>>(table);
 }
 
 }  // namespace lum::avx2

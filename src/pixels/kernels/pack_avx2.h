@@ -23,10 +23,17 @@ inline __m256i WordsXYZ16(__m256 first, __m256 second) {
   return _mm256_slli_epi64(NarrowToWords(Quantize(first, 65535), Quantize(second, 65535)), 16);
 }
 
-// ...and these two records to two pixels of sixteen.
+// ...and pixels of floats, a filler of 0 and then three channels, take their floats from records as one of
+// these does,
 
-inline __m256i FloatsRGB(__m256 records) { return _mm256_slli_si256(_mm256_castps_si256(records), 4); }
-inline __m256i FloatsXYZ(__m256 records) { return FloatsRGB(records * kMaxXYZ); }
+inline __m256 ToRGBFloats(__m256 records) { return records; }
+inline __m256 ToXYZFloats(__m256 records) { return records * kMaxXYZ; }
+
+// two records to two pixels.
+template <auto kFloats>
+__m256i ToFloats(__m256 records) {
+  return _mm256_slli_si256(_mm256_castps_si256(kFloats(records)), 4);
+}
 
 LUM_END_AVX2
 

@@ -69,30 +69,48 @@ void StoreRecords(void* records, const Planes* groups, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) StorePlanes(static_cast<float*>(records) + 32 * i, groups[i]);
 }
 
-// `kFromPair` takes two pixels to their two records, in the order in which a group's records come in pairs.
-template <auto kFromPair, size_t kPixelBytes>
-void LoadPixels(const void* source, Planes* groups, uint32_t count) {
+// `kFromPair` takes two pixels of eight bytes to their two records, in the order in which a group's records
+// come in pairs.
+template <auto kFromPair>
+void LoadWordPixels(const void* source, Planes* groups, uint32_t count) {
   const auto* pixels = static_cast<const uint8_t*>(source);
-  for (uint32_t i = 0; i < count; ++i, pixels += kGroup * kPixelBytes) {
-    groups[i] = Transposed(kFromPair(pixels), kFromPair(pixels + 2 * kPixelBytes),
-                           kFromPair(pixels + 4 * kPixelBytes), kFromPair(pixels + 6 * kPixelBytes));
+  for (uint32_t i = 0; i < count; ++i, pixels += 8 * kGroup)
+    groups[i] =
+        Transposed(kFromPair(pixels), kFromPair(pixels + 16), kFromPair(pixels + 32), kFromPair(pixels + 48));
+}
+
+// `kWords` takes four records, in two vectors, to four pixels of eight bytes.
+template <auto kWords>
+void StoreWordPixels(void* destination, const Planes* groups, uint32_t count) {
+  auto* pixels = static_cast<uint8_t*>(destination);
+  for (uint32_t i = 0; i < count; ++i, pixels += 8 * kGroup) {
+    const Planes pairs =
+        Transposed(groups[i].channel[0], groups[i].channel[1], groups[i].channel[2], groups[i].channel[3]);
+    Store256(pixels, kWords(pairs.channel[0], pairs.channel[1]));
+    Store256(pixels + 32, kWords(pairs.channel[2], pairs.channel[3]));
   }
 }
 
-// `kToPixels` takes four records, in two vectors, to four pixels of eight bytes, or two records to two pixels
-// of sixteen.
-template <auto kToPixels, size_t kPixelBytes>
-void StorePixels(void* destination, const Planes* groups, uint32_t count) {
-  auto* pixels = static_cast<uint8_t*>(destination);
-  for (uint32_t i = 0; i < count; ++i, pixels += kGroup * kPixelBytes) {
-    const Planes pairs =
-        Transposed(groups[i].channel[0], groups[i].channel[1], groups[i].channel[2], groups[i].channel[3]);
-    if constexpr (kPixelBytes == 8) {
-      Store256(pixels, kToPixels(pairs.channel[0], pairs.channel[1]));
-      Store256(pixels + 32, kToPixels(pairs.channel[2], pairs.channel[3]));
-    } else {
-      for (int k = 0; k < 4; ++k) Store256(pixels + 32 * k, kToPixels(pairs.channel[k]));
-    }
+// Pixels of floats, a filler and then three channels, are planes as they are loaded, one float of each pixel
+// to a plane. `kFloats` takes a channel's floats to its records, whose fourth channel is 0.
+template <auto kFloats>
+void LoadFloatPixels(const void* source, Planes* groups, uint32_t count) {
+  const auto* pixels = static_cast<const float*>(source);
+  for (uint32_t i = 0; i < count; ++i, pixels += 4 * kGroup) {
+    const Planes floats = LoadPlanes(pixels);
+    groups[i] = {kFloats(floats.channel[1]), kFloats(floats.channel[2]), kFloats(floats.channel[3]),
+                 _mm256_setzero_ps()};
+  }
+}
+
+// The other way, with a filler of 0.
+template <auto kFloats>
+void StoreFloatPixels(void* destination, const Planes* groups, uint32_t count) {
+  auto* pixels = static_cast<float*>(destination);
+  for (uint32_t i = 0; i < count; ++i, pixels += 4 * kGroup) {
+    const __m256* channels = groups[i].channel;
+    StorePlanes(pixels,
+                {_mm256_setzero_ps(), kFloats(channels[0]), kFloats(channels[1]), kFloats(channels[2])});
   }
 }
 
@@ -116,23 +134,23 @@ Batch Find(const Form<Code, Batch> (&forms)[kForms], Code code, size_t pixelByte
 LoadBatch FindLoad(EngineUnpackCode code, size_t pixelBytes) {
   using enum EngineUnpackCode;
   const Form<EngineUnpackCode, LoadBatch> forms[] = {
-      {Unpack15Code(3), 8, LoadPixels<From15Pad3, 8>},
-      {Unpack15Code(4), 8, LoadPixels<From15x4, 8>},
-      {k15CMYKInverted, 8, LoadPixels<From15Inverted, 8>},
-      {kXYZ16, 8, LoadPixels<FromXYZ16, 8>},
-      {kFloatRGB, 16, LoadPixels<FromRGB, 16>},
-      {kFloatXYZ, 16, LoadPixels<FromXYZ, 16>},
-      {kFloatRGBUnclamped, 16, LoadPixels<FromRGBUnclamped, 16>},
-      {kFloatXYZUnclamped, 16, LoadPixels<FromXYZUnclamped, 16>}};
+      {Unpack15Code(3), 8, LoadWordPixels<From15Pad3>},
+      {Unpack15Code(4), 8, LoadWordPixels<From15x4>},
+      {k15CMYKInverted, 8, LoadWordPixels<From15Inverted>},
+      {kXYZ16, 8, LoadWordPixels<FromXYZ16>},
+      {kFloatRGB, 16, LoadFloatPixels<FromRGBFloats>},
+      {kFloatXYZ, 16, LoadFloatPixels<FromXYZFloats>},
+      {kFloatRGBUnclamped, 16, LoadFloatPixels<FromRGBFloatsUnclamped>},
+      {kFloatXYZUnclamped, 16, LoadFloatPixels<FromXYZFloatsUnclamped>}};
   return Find(forms, code, pixelBytes);
 }
 
 StoreBatch FindStore(EnginePackCode code, size_t pixelBytes) {
   using enum EnginePackCode;
   const Form<EnginePackCode, StoreBatch> forms[] = {
-      {Pack15Code(3), 8, StorePixels<Words15Pad3, 8>},       {Pack15Code(4), 8, StorePixels<Words15, 8>},
-      {k15CMYKInverted, 8, StorePixels<Words15Inverted, 8>}, {kXYZ16, 8, StorePixels<WordsXYZ16, 8>},
-      {kFloatRGB, 16, StorePixels<FloatsRGB, 16>},           {kFloatXYZ, 16, StorePixels<FloatsXYZ, 16>}};
+      {Pack15Code(3), 8, StoreWordPixels<Words15Pad3>},       {Pack15Code(4), 8, StoreWordPixels<Words15>},
+      {k15CMYKInverted, 8, StoreWordPixels<Words15Inverted>}, {kXYZ16, 8, StoreWordPixels<WordsXYZ16>},
+      {kFloatRGB, 16, StoreFloatPixels<ToRGBFloats>},         {kFloatXYZ, 16, StoreFloatPixels<ToXYZFloats>}};
   return Find(forms, code, pixelBytes);
 }
 

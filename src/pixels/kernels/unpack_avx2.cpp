@@ -31,10 +31,10 @@ void AddUnpackKernels(KernelTable& table) {
   ReplaceUnpack<Unpack15Code(4), 8, From15x4>(table);
   ReplaceUnpack<k15CMYKInverted, 8, From15Inverted>(table);
   ReplaceUnpack<kXYZ16, 8, FromXYZ16>(table);
-  ReplaceUnpack<kFloatRGB, 16, FromRGB>(table);
-  ReplaceUnpack<kFloatXYZ, 16, FromXYZ>(table);
-  ReplaceUnpack<kFloatRGBUnclamped, 16, FromRGBUnclamped>(table);
-  ReplaceUnpack<kFloatXYZUnclamped, 16, FromXYZUnclamped>(table);
+  ReplaceUnpack<kFloatRGB, 16, FromFloats<FromRGBFloats>>(table);
+  ReplaceUnpack<kFloatXYZ, 16, FromFloats<FromXYZFloats>>(table);
+  ReplaceUnpack<kFloatRGBUnclamped, 16, FromFloats<FromRGBFloatsUnclamped>>(table);
+  ReplaceUnpack<kFloatXYZUnclamped, 16, FromFloats<FromXYZFloatsUnclamped>>(table);
 }
 
 }  // namespace lum::avx2

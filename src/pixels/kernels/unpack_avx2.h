@@ -24,13 +24,18 @@ inline __m256 From15Inverted(const void* pair) {
 }
 inline __m256 FromXYZ16(const void* pair) { return Scaled(UnpaddedWords(pair), kFrom16); }
 
-inline __m256 FromRGBUnclamped(const void* pair) {
-  return _mm256_castsi256_ps(_mm256_srli_si256(Load256(pair), 4));
-}
-inline __m256 FromRGB(const void* pair) { return Clamp01(FromRGBUnclamped(pair)); }
-inline __m256 FromXYZUnclamped(const void* pair) { return FromRGBUnclamped(pair) * kFromXYZ; }
+// Pixels of floats, a filler and then three channels, take each float as one of these does...
+inline __m256 FromRGBFloatsUnclamped(__m256 floats) { return floats; }
+inline __m256 FromRGBFloats(__m256 floats) { return Clamp01(floats); }
+inline __m256 FromXYZFloatsUnclamped(__m256 floats) { return floats * kFromXYZ; }
 // The float after kMaxXYZ already gives a product of 1.
-inline __m256 FromXYZ(const void* pair) { return Clamp01(FromXYZUnclamped(pair)); }
+inline __m256 FromXYZFloats(__m256 floats) { return Clamp01(FromXYZFloatsUnclamped(floats)); }
+
+// ...where the filler's place after the channels gives 0.
+template <auto kFloats>
+__m256 FromFloats(const void* pair) {
+  return kFloats(_mm256_castsi256_ps(_mm256_srli_si256(Load256(pair), 4)));
+}
 
 LUM_END_AVX2
 
