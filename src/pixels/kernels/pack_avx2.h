@@ -8,7 +8,7 @@ namespace lum::avx2 {
 
 LUM_BEGIN_AVX2
 
-// Each of these takes four records, in two vectors, to four pixels of eight bytes...
+// Each of these takes four records, in two vectors, to four pixels of eight bytes.
 
 inline __m256i Words15(__m256 first, __m256 second) {
   return NarrowToWords(Quantize(first, kOne15), Quantize(second, kOne15));
@@ -23,13 +23,12 @@ inline __m256i WordsXYZ16(__m256 first, __m256 second) {
   return _mm256_slli_epi64(NarrowToWords(Quantize(first, 65535), Quantize(second, 65535)), 16);
 }
 
-// ...and pixels of floats, a filler of 0 and then three channels, take their floats from records as one of
-// these does,
-
+// Pixels of floats, a filler of 0 and then three channels, take each float from a record's as one of these
+// does...
 inline __m256 ToRGBFloats(__m256 records) { return records; }
 inline __m256 ToXYZFloats(__m256 records) { return records * kMaxXYZ; }
 
-// two records to two pixels.
+// ...here for two records at a time.
 template <auto kFloats>
 __m256i ToFloats(__m256 records) {
   return _mm256_slli_si256(_mm256_castps_si256(kFloats(records)), 4);

@@ -3,7 +3,6 @@
 // a conversion needs no tile at all.
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <variant>
 
 #include "pixels/kernels/clut_avx2.h"

@@ -31,7 +31,7 @@ inline __m256 FromXYZFloatsUnclamped(__m256 floats) { return floats * kFromXYZ; 
 // The float after kMaxXYZ already gives a product of 1.
 inline __m256 FromXYZFloats(__m256 floats) { return Clamp01(FromXYZFloatsUnclamped(floats)); }
 
-// ...where the filler's place after the channels gives 0.
+// ...here for two pixels at a time, where the filler's place after the channels gives 0.
 template <auto kFloats>
 __m256 FromFloats(const void* pair) {
   return kFloats(_mm256_castsi256_ps(_mm256_srli_si256(Load256(pair), 4)));
