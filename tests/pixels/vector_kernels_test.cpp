@@ -382,6 +382,12 @@ TEST_F(VectorKernels, ConvertingInOnePass) {
   const BufferConversion conversion{4, 8, 8, {Unpack15Code(3)}, &chain[0], Pack15Code(3), true};
   EXPECT_TRUE(vector.takesInOnePass(conversion));
   EXPECT_FALSE(Portable().takesInOnePass(conversion));
+  // More pixels than a tile holds are left alone too.
+  const Bytes many = Pixels(257 * 8, false);
+  Bytes manyOut(257 * 8, 7);
+  Floats scratch(256 * 4);
+  EXPECT_FALSE(vector.convertInOnePass(many.data(), manyOut.data(), scratch.data(), 257, conversion));
+  EXPECT_EQ(manyOut, Bytes(257 * 8, 7));
   EXPECT_FALSE(vector.takesInOnePass({16, 8, 8, {Unpack15Code(3)}, &chain[0], Pack15Code(3), true}));
   EXPECT_FALSE(vector.takesInOnePass({4, 4, 8, bytes, &chain[0], Pack15Code(3), true}));
   EXPECT_FALSE(vector.takesInOnePass({4, 8, 4, {Unpack15Code(3)}, &chain[0], P::kFloatGray, true}));
