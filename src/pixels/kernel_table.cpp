@@ -71,6 +71,7 @@ KernelTable MakeTable() {
   table.runStepsAndPack = RunStepsAndPack;
   table.takesInOnePass = TakesInOnePass;
   table.convertInOnePass = ConvertInOnePass;
+  table.fenceStreamedStores = FenceStreamedStores;
   if (kSet == InstructionSet::kAVX2) avx2::AddStepRunKernels(table);
   return table;
 }

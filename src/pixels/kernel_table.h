@@ -155,10 +155,13 @@ struct KernelTable {
   // Whether convertInOnePass serves a conversion: it takes at most a tile's pixels straight from the source
   // through every step to the destination, with the tile only for the last few, and reads them all before it
   // writes any. It answers false, with nothing done, where runs are to be collapsed and the first two pixels
-  // of some group of eight have the same bytes. Neither has a slot number.
+  // of some group of eight have the same bytes. Where `streamed`, it may write the destination past the
+  // caches, for a buffer too large to stay in them; such stores are ordered with later ones only once
+  // fenceStreamedStores has run. None of the three has a slot number.
   bool (*takesInOnePass)(const BufferConversion& conversion);
   bool (*convertInOnePass)(const void* source, void* destination, float* tile, uint32_t count,
-                           const BufferConversion& conversion);
+                           const BufferConversion& conversion, bool streamed);
+  void (*fenceStreamedStores)();
 };
 
 // Chooses the process's table. Any thread may ask at any time; only the first call changes anything.

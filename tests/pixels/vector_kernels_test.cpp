@@ -261,7 +261,7 @@ TEST_F(VectorKernels, UnpackingAndPacking) {
 }
 
 // Tiles with runs of equal pixels and tiles without take different ways through a buffer, apart from the
-// source or in its place.
+// source or in its place; and a destination of 16 MiB or more is written past the caches.
 TEST_F(VectorKernels, ConvertingBuffers) {
   const Floats table = Sampled(2048, [](double x) { return std::pow(x, 2.2); });
   const KernelStep curve{StepOp::kCurveTable2048, CurveBlock{1, 2048, table.data()}};
@@ -275,18 +275,20 @@ TEST_F(VectorKernels, ConvertingBuffers) {
   } formats[] = {{EngineUnpackCode::kFloatRGB, EnginePackCode::kFloatRGB, 16},
                  {Unpack15Code(3), Pack15Code(3), 8}};
   for (const auto& format : formats) {
-    const size_t count = 20 * 256 + 3;
-    Bytes source = Pixels(count * format.pixelBytes, format.pixelBytes == 16);
-    for (size_t i = 64; i < count / 2; i += 97)
-      std::copy_n(&source[(i - 1) * format.pixelBytes], format.pixelBytes, &source[i * format.pixelBytes]);
-    const BufferConversion conversion{
-        4, format.pixelBytes, format.pixelBytes, {format.unpack}, &matrix, format.pack, true};
-    ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
-      std::pair pixels{Bytes(source.size()), source};
-      kernels.convertBuffer(source.data(), pixels.first.data(), count, conversion);
-      kernels.convertBuffer(pixels.second.data(), pixels.second.data(), count, conversion);
-      return pixels;
-    })) << int(format.pack);
+    for (const size_t count : {size_t{20 * 256 + 3}, (size_t{16} << 20) / format.pixelBytes + 3}) {
+      Bytes source = Pixels(count * format.pixelBytes, format.pixelBytes == 16);
+      for (size_t i = 64; i < count / 2; i += 97)
+        std::copy_n(&source[(i - 1) * format.pixelBytes], format.pixelBytes, &source[i * format.pixelBytes]);
+      const BufferConversion conversion{
+          4, format.pixelBytes, format.pixelBytes, {format.unpack}, &matrix, format.pack, true};
+      ASSERT_TRUE(Agree([&](const KernelTable& kernels) {
+        std::pair pixels{Bytes(source.size()), source};
+        kernels.convertBuffer(source.data(), pixels.first.data(), count, conversion);
+        kernels.convertBuffer(pixels.second.data(), pixels.second.data(), count, conversion);
+        return pixels;
+      })) << int(format.pack)
+          << ", " << count << " pixels";
+    }
   }
 }
 
@@ -322,8 +324,9 @@ TEST_F(VectorKernels, RunningAndPackingInOnePass) {
 }
 
 // Steps that all take planes, between packings that have vector forms, go from the source to the destination
-// in one pass, with the same pixels as one kernel after the other; but not where a flat stretch of the
-// source asks for its runs to be collapsed.
+// in one pass, with the same pixels as one kernel after the other, whether they are stored or streamed past
+// the caches (which a destination that is not a multiple of 16 bytes cannot be); but not where a flat stretch
+// of the source asks for its runs to be collapsed.
 TEST_F(VectorKernels, ConvertingInOnePass) {
   using U = EngineUnpackCode;
   using P = EnginePackCode;
@@ -353,26 +356,41 @@ TEST_F(VectorKernels, ConvertingInOnePass) {
       for (const KernelStep& step : chain) tile = RunStep(step, tile);
       Bytes expected(count * format.destinationBytes);
       Portable().packFromTile(expected.data(), tile.data(), count, 4, format.pack);
-      Bytes pixels(expected.size());
       Floats scratch(256 * 4);
-      ASSERT_TRUE(vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, conversion));
-      ASSERT_EQ(pixels, expected) << "code " << int(format.unpack) << ", " << count << " pixels";
-      // In place, as with the tile, every pixel is read before any is written.
-      Bytes buffer(count * std::max(format.sourceBytes, format.destinationBytes));
-      std::ranges::copy(source, buffer.begin());
-      ASSERT_TRUE(vector.convertInOnePass(buffer.data(), buffer.data(), scratch.data(), count, conversion));
-      buffer.resize(expected.size());
-      ASSERT_EQ(buffer, expected) << "in place, code " << int(format.unpack) << ", " << count << " pixels";
+      for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "code " << int(format.unpack) << ", " << count << " pixels"
+                                        << (streamed ? ", streamed" : ""));
+        // From a multiple of 16 bytes, and from 8 bytes past one.
+        for (const size_t offset : {0, 8}) {
+          Bytes space(expected.size() + 32);
+          uint8_t* const pixels =
+              space.data() + (0 - reinterpret_cast<uintptr_t>(space.data())) % 16 + offset;
+          ASSERT_TRUE(
+              vector.convertInOnePass(source.data(), pixels, scratch.data(), count, conversion, streamed));
+          vector.fenceStreamedStores();
+          ASSERT_EQ(Bytes(pixels, pixels + expected.size()), expected) << offset << " bytes past a multiple";
+        }
+        // In place, as with the tile, every pixel is read before any is written.
+        Bytes buffer(count * std::max(format.sourceBytes, format.destinationBytes));
+        std::ranges::copy(source, buffer.begin());
+        ASSERT_TRUE(vector.convertInOnePass(buffer.data(), buffer.data(), scratch.data(), count, conversion,
+                                            streamed));
+        vector.fenceStreamedStores();
+        buffer.resize(expected.size());
+        ASSERT_EQ(buffer, expected) << "in place";
+      }
       if (count < 10) continue;
       // A group that starts with two equal pixels.
       std::copy_n(&source[8 * format.sourceBytes], format.sourceBytes, &source[9 * format.sourceBytes]);
       const Bytes untouched(expected.size(), 7);
-      pixels = untouched;
-      EXPECT_FALSE(vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, conversion));
+      Bytes pixels = untouched;
+      EXPECT_FALSE(
+          vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, conversion, false));
       EXPECT_EQ(pixels, untouched);
       BufferConversion noRuns = conversion;
       noRuns.collapseRuns = false;
-      EXPECT_TRUE(vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, noRuns));
+      EXPECT_TRUE(
+          vector.convertInOnePass(source.data(), pixels.data(), scratch.data(), count, noRuns, false));
     }
   }
   // Nor does it take a conversion with a step, a packing or a width that it has no pass for, nor take the
@@ -386,7 +404,7 @@ TEST_F(VectorKernels, ConvertingInOnePass) {
   const Bytes many = Pixels(257 * 8, false);
   Bytes manyOut(257 * 8, 7);
   Floats scratch(256 * 4);
-  EXPECT_FALSE(vector.convertInOnePass(many.data(), manyOut.data(), scratch.data(), 257, conversion));
+  EXPECT_FALSE(vector.convertInOnePass(many.data(), manyOut.data(), scratch.data(), 257, conversion, false));
   EXPECT_EQ(manyOut, Bytes(257 * 8, 7));
   EXPECT_FALSE(vector.takesInOnePass({16, 8, 8, {Unpack15Code(3)}, &chain[0], Pack15Code(3), true}));
   EXPECT_FALSE(vector.takesInOnePass({4, 4, 8, bytes, &chain[0], Pack15Code(3), true}));

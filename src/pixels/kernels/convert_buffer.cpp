@@ -31,6 +31,9 @@ class Lookahead {
   size_t share_;
 };
 
+// A destination this large would mostly have left the caches before the caller could read it.
+constexpr size_t kStreamedBytes = size_t{16} << 20;
+
 }  // namespace
 
 void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,
@@ -96,9 +99,11 @@ bool RunStepsAndPack(float* /*tile*/, uint32_t /*count*/, uint32_t /*stride*/, c
 bool TakesInOnePass(const BufferConversion& /*conversion*/) { return false; }
 
 bool ConvertInOnePass(const void* /*source*/, void* /*destination*/, float* /*tile*/, uint32_t /*count*/,
-                      const BufferConversion& /*conversion*/) {
+                      const BufferConversion& /*conversion*/, bool /*streamed*/) {
   return false;
 }
+
+void FenceStreamedStores() {}
 
 void ConvertBuffer(const KernelTable& kernels, const void* source, void* destination, size_t count,
                    const BufferConversion& conversion) {
@@ -111,6 +116,9 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
   auto* to = static_cast<uint8_t*>(destination);
 
   const bool inOnePass = kernels.takesInOnePass(conversion);
+  // A destination that could not stay in the caches anyway is written past them, which saves reading each
+  // line before it is written. Smaller ones, which the caller may read next, are not.
+  const bool streamed = inOnePass && count * conversion.destinationBytesPerPixel >= kStreamedBytes;
   // Switched once here, so that the kernels find the mode set.
   const DownwardRounding rounding;
   while (count) {
@@ -124,9 +132,9 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
       // The pass takes every step, and their shares are wanted before it.
       for (const KernelStep* s = conversion.steps; s; s = s->next) {
         nextSource.FetchShare();
-        thisDestination.FetchShare();
+        if (!streamed) thisDestination.FetchShare();
       }
-      if (kernels.convertInOnePass(pixels, to, records, chunk, conversion)) {
+      if (kernels.convertInOnePass(pixels, to, records, chunk, conversion, streamed)) {
         to += chunk * conversion.destinationBytesPerPixel;
         continue;
       }
@@ -155,6 +163,7 @@ void ConvertBuffer(const KernelTable& kernels, const void* source, void* destina
     }
     to += chunk * conversion.destinationBytesPerPixel;
   }
+  if (streamed) kernels.fenceStreamedStores();
 }
 
 }  // namespace lum

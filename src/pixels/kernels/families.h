@@ -47,7 +47,8 @@ bool RunStepsAndPack(float* tile, uint32_t count, uint32_t stride, const KernelS
 // Nor one for the whole conversion.
 bool TakesInOnePass(const BufferConversion& conversion);
 bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32_t count,
-                      const BufferConversion& conversion);
+                      const BufferConversion& conversion, bool streamed);
+void FenceStreamedStores();
 void UnpackToTile(const KernelTable& kernels, const void* source, float* tile, uint32_t count,
                   uint32_t stride, const TileFormat& format);
 void PackFromTile(const KernelTable& kernels, void* destination, const float* tile, uint32_t count,

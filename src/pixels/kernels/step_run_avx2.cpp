@@ -78,15 +78,28 @@ void LoadWordPixels(const void* source, Planes* groups, uint32_t count) {
         Transposed(kFromPair(pixels), kFromPair(pixels + 16), kFromPair(pixels + 32), kFromPair(pixels + 48));
 }
 
+// Stores a vector of pixels, or streams it past the caches, which asks only that `destination` is a multiple
+// of 16 bytes.
+template <bool kStreamed>
+void Put(uint8_t* destination, __m256i pixels) {
+  if constexpr (kStreamed) {
+    auto* const halves = reinterpret_cast<__m128i*>(destination);
+    _mm_stream_si128(halves, _mm256_castsi256_si128(pixels));
+    _mm_stream_si128(halves + 1, _mm256_extracti128_si256(pixels, 1));
+  } else {
+    Store256(destination, pixels);
+  }
+}
+
 // `kWords` takes four records, in two vectors, to four pixels of eight bytes.
-template <auto kWords>
+template <auto kWords, bool kStreamed>
 void StoreWordPixels(void* destination, const Planes* groups, uint32_t count) {
   auto* pixels = static_cast<uint8_t*>(destination);
   for (uint32_t i = 0; i < count; ++i, pixels += 8 * kGroup) {
     const Planes pairs =
         Transposed(groups[i].channel[0], groups[i].channel[1], groups[i].channel[2], groups[i].channel[3]);
-    Store256(pixels, kWords(pairs.channel[0], pairs.channel[1]));
-    Store256(pixels + 32, kWords(pairs.channel[2], pairs.channel[3]));
+    Put<kStreamed>(pixels, kWords(pairs.channel[0], pairs.channel[1]));
+    Put<kStreamed>(pixels + 32, kWords(pairs.channel[2], pairs.channel[3]));
   }
 }
 
@@ -103,13 +116,15 @@ void LoadFloatPixels(const void* source, Planes* groups, uint32_t count) {
 }
 
 // The other way, with a filler of 0.
-template <auto kFloats>
+template <auto kFloats, bool kStreamed>
 void StoreFloatPixels(void* destination, const Planes* groups, uint32_t count) {
-  auto* pixels = static_cast<float*>(destination);
-  for (uint32_t i = 0; i < count; ++i, pixels += 4 * kGroup) {
+  auto* pixels = static_cast<uint8_t*>(destination);
+  for (uint32_t i = 0; i < count; ++i, pixels += 16 * kGroup) {
     const __m256* channels = groups[i].channel;
-    StorePlanes(pixels,
-                {_mm256_setzero_ps(), kFloats(channels[0]), kFloats(channels[1]), kFloats(channels[2])});
+    const Planes floats =
+        Transposed(_mm256_setzero_ps(), kFloats(channels[0]), kFloats(channels[1]), kFloats(channels[2]));
+    for (int pair = 0; pair < 4; ++pair)
+      Put<kStreamed>(pixels + 32 * pair, _mm256_castps_si256(floats.channel[pair]));
   }
 }
 
@@ -144,12 +159,16 @@ LoadBatch FindLoad(EngineUnpackCode code, size_t pixelBytes) {
   return Find(forms, code, pixelBytes);
 }
 
+template <bool kStreamed = false>
 StoreBatch FindStore(EnginePackCode code, size_t pixelBytes) {
   using enum EnginePackCode;
   const Form<EnginePackCode, StoreBatch> forms[] = {
-      {Pack15Code(3), 8, StoreWordPixels<Words15Pad3>},       {Pack15Code(4), 8, StoreWordPixels<Words15>},
-      {k15CMYKInverted, 8, StoreWordPixels<Words15Inverted>}, {kXYZ16, 8, StoreWordPixels<WordsXYZ16>},
-      {kFloatRGB, 16, StoreFloatPixels<ToRGBFloats>},         {kFloatXYZ, 16, StoreFloatPixels<ToXYZFloats>}};
+      {Pack15Code(3), 8, StoreWordPixels<Words15Pad3, kStreamed>},
+      {Pack15Code(4), 8, StoreWordPixels<Words15, kStreamed>},
+      {k15CMYKInverted, 8, StoreWordPixels<Words15Inverted, kStreamed>},
+      {kXYZ16, 8, StoreWordPixels<WordsXYZ16, kStreamed>},
+      {kFloatRGB, 16, StoreFloatPixels<ToRGBFloats, kStreamed>},
+      {kFloatXYZ, 16, StoreFloatPixels<ToXYZFloats, kStreamed>}};
   return Find(forms, code, pixelBytes);
 }
 
@@ -225,7 +244,7 @@ bool ShowsRuns(const uint8_t* pixels, uint32_t count) {
 }
 
 bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32_t count,
-                      const BufferConversion& conversion) {
+                      const BufferConversion& conversion, bool streamed) {
   if (count > kBatchPixels) return false;
   const auto* from = static_cast<const uint8_t*>(source);
   auto* to = static_cast<uint8_t*>(destination);
@@ -243,7 +262,9 @@ bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32
   const KernelTable& portable = Portable();
   if (rest) portable.unpackToTile(from + sourceBytes * grouped, tile, rest, 4, conversion.unpack);
   RunOnBatch(batch, groups, conversion.steps, nullptr);
-  FindStore(conversion.pack, destinationBytes)(to, batch, groups);
+  // A group is 64 or 128 bytes, so where the first starts on a multiple of 16 so does every one.
+  const bool streams = streamed && reinterpret_cast<uintptr_t>(to) % 16 == 0;
+  (streams ? FindStore<true> : FindStore<false>)(conversion.pack, destinationBytes)(to, batch, groups);
   if (rest) {
     for (const KernelStep* step = conversion.steps; step; step = step->next)
       portable.runTileStep(tile, rest, 4, *step);
@@ -251,6 +272,8 @@ bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32
   }
   return true;
 }
+
+void FenceStreamedStores() { _mm_sfence(); }
 
 LUM_END_AVX2
 
@@ -288,6 +311,7 @@ void AddStepRunKernels(KernelTable& table) {
   table.runStepsAndPack = RunStepsAndPack;
   table.takesInOnePass = TakesInOnePass;
   table.convertInOnePass = ConvertInOnePass;
+  table.fenceStreamedStores = FenceStreamedStores;
 }
 
 }  // namespace lum::avx2
