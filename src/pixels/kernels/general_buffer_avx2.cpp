@@ -139,6 +139,44 @@ class Coding {
   bool fullRange_;
 };
 
+// Float pixels go two at a time, each float to its place in one permutation of the eight that a wide load
+// takes. No float sample is inverted: such buffers take the portable way.
+class FloatPairs {
+ public:
+  static constexpr size_t kBytes = 32;
+
+  // From two stored pixels to two packed ones, whose fillers stay.
+  static FloatPairs Gathering(const Interleaving& layout) {
+    FloatPairs pairs;
+    for (int pixel = 0; pixel < 2; ++pixel) {
+      for (int sample = 0; sample < 4; ++sample) {
+        const uint8_t stored = layout.shuffle[4 * sample];
+        pairs.places_[4 * pixel + sample] =
+            stored == kNoByte ? 0 : static_cast<int32_t>((pixel * layout.pixelStep + stored) / 4);
+      }
+    }
+    return pairs;
+  }
+
+  // From two packed pixels to the channels of two stored ones, which adjoin, in the first six floats.
+  static FloatPairs Scattering(const Interleaving& layout) {
+    FloatPairs pairs;
+    for (uint8_t packed = 0; packed < kVectorBytes; packed += 4) {
+      const uint8_t stored = layout.shuffle[packed];
+      for (int pixel = 0; stored != kNoByte && pixel < 2; ++pixel)
+        pairs.places_[3 * pixel + stored / 4] = 4 * pixel + packed / 4;
+    }
+    return pairs;
+  }
+
+  __m256i Permuted(const uint8_t* from) const {
+    return _mm256_permutevar8x32_epi32(Load256(from), Load256(places_));
+  }
+
+ private:
+  alignas(32) int32_t places_[8] = {};
+};
+
 template <size_t kSampleBytes>
 void Gather(const Interleaving& layout, uint8_t* packed, uint32_t rows, size_t columns) {
   constexpr size_t kPixelBytes = 4 * kSampleBytes, kPixels = kVectorBytes / kPixelBytes;
@@ -149,10 +187,18 @@ void Gather(const Interleaving& layout, uint8_t* packed, uint32_t rows, size_t c
     // A filler byte is 0, but a filler word or float stays.
     Store128(to, kSampleBytes == 1 ? pixels : _mm_blendv_epi8(pixels, Load128(to), shuffle));
   };
+  [[maybe_unused]] const FloatPairs pairs = kSampleBytes == 4 ? FloatPairs::Gathering(layout) : FloatPairs();
   const size_t step = layout.pixelStep, rowBytes = (columns - 1) * step + layout.channelBytes;
   for (uint32_t row = 0; row < rows; ++row, packed += columns * kPixelBytes) {
     const uint8_t* const stored = layout.origin + static_cast<ptrdiff_t>(row) * layout.rowStride;
     size_t column = 0;
+    if constexpr (kSampleBytes == 4) {
+      // The filler of a float packing is its first sample.
+      for (; column * step + FloatPairs::kBytes <= rowBytes; column += 2) {
+        uint8_t* const to = packed + column * kPixelBytes;
+        Store256(to, _mm256_blend_epi32(pairs.Permuted(stored + column * step), Load256(to), 0x11));
+      }
+    }
     for (; column * step + kVectorBytes <= rowBytes; column += kPixels)
       convert(stored + column * step, packed + column * kPixelBytes);
     // A whole vector would pass the end of the row.
@@ -177,11 +223,21 @@ void Scatter(const uint8_t* packed, const Interleaving& layout, uint32_t rows, s
     if (layout.shuffle[byte] != kNoByte) reverse[layout.shuffle[byte]] = byte;
   const __m128i shuffle = Load128(reverse);
   const Coding<kSampleBytes> coding(layout);
+  [[maybe_unused]] const FloatPairs pairs =
+      kSampleBytes == 4 && kChannels == 3 && kSlots == 3 ? FloatPairs::Scattering(layout) : FloatPairs();
 
   for (uint32_t row = 0; row < rows; ++row) {
     uint8_t* stored = layout.origin + static_cast<ptrdiff_t>(row) * layout.rowStride;
     uint8_t result[kVectorBytes];
     size_t left = columns;
+    if constexpr (kSampleBytes == 4 && kChannels == 3 && kSlots == 3) {
+      for (; left >= 2; left -= 2, packed += 2 * kPixelBytes, stored += 2 * kStep) {
+        const __m256i channels = pairs.Permuted(packed);
+        Store128(stored, _mm256_castsi256_si128(channels));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(stored + kVectorBytes),
+                         _mm256_extracti128_si256(channels, 1));
+      }
+    }
     for (; left >= kPixels; left -= kPixels, packed += kVectorBytes, stored += kPixels * kStep) {
       Store128(result, _mm_shuffle_epi8(coding.Encode(Load128(packed)), shuffle));
       if constexpr (kChannels == kSlots) {
