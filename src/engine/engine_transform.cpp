@@ -151,6 +151,7 @@ void LUMEngineTransform::FinishConstruction() {
     scratch_ = std::move(scratch);
   }
   for (ICCEngineStep& step : steps_) step.DataSettled();
+  steps_.ShareEqualCurves();
 }
 
 void LUMEngineTransform::LoadResources() {
@@ -160,6 +161,7 @@ void LUMEngineTransform::LoadResources() {
     ScratchRead(*scratch_, offset, step.Data());
     step.DataSettled();
   });
+  steps_.ShareEqualCurves();
 }
 
 void LUMEngineTransform::UnloadResources() noexcept {

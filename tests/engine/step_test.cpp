@@ -104,6 +104,38 @@ TEST_F(Steps, MergingShortensAListAndKeepsItsColours) {
   }
 }
 
+TEST_F(Steps, CurvesOfTheSameDataShareOneCopy) {
+  // The first three are the same curve on each channel, the fourth differs from them in one entry and the
+  // last is a hybrid of the same entries.
+  CurveStep differing = Power(1, 2.2);
+  differing->SetEntry(700, differing->GetEntry(700) + 0x1p-20);
+  ICCStepList steps = List(Power(0, 2.2), Power(1, 2.2), Power(2, 2.2), std::move(differing),
+                           Power(2, 2.2, CurveKind::kHybrid));
+  std::vector<ICCEngineStep*> step;
+  for (ICCEngineStep& s : steps) step.push_back(&s);
+  const auto samples = [&](size_t i) { return std::get<CurveBlock>(step[i]->Kernel().block).samples; };
+  const auto colors = [&] {
+    std::vector<Color> colors;
+    for (int i = 0; i <= 2048; ++i)
+      colors.push_back(Through(steps, {i / 2048.0, 1 - i / 2048.0, i / 4096.0}));
+    return colors;
+  };
+  const std::vector<Color> before = colors();
+
+  steps.ShareEqualCurves();
+  EXPECT_EQ(samples(1), samples(0));
+  EXPECT_EQ(samples(2), samples(0));
+  EXPECT_NE(samples(3), samples(0));
+  EXPECT_EQ(samples(4), samples(0));
+  EXPECT_EQ(colors(), before);
+
+  // A curve whose entries change reads its own again.
+  auto& second = *step[1]->As<ICCStep1DTable>();
+  second.SetEntry(700, second.GetEntry(700) + 0x1p-20);
+  EXPECT_NE(samples(1), samples(0));
+  EXPECT_EQ(Through(*step[1], {0, 700 / 2048.0, 0})[1], second.GetEntry(700));
+}
+
 TEST_F(Steps, VeryLongListsNeedNoStack) {
   ICCStepList steps;
   for (int i = 0; i < 100000; ++i) steps.Append(MakeCopyStep(Root(), 3));

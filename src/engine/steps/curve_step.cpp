@@ -78,8 +78,9 @@ void ICCStep1DTable::CheckRises() {
   UpdateKernel();
 }
 
+// Also has the kernel read this curve's own entries again, where it was sharing another's.
 void ICCStep1DTable::ForgetRises() {
-  if (!risesExact_) return;
+  if (!risesExact_ && std::get<CurveBlock>(kernelStep_.block).samples == block_.data()) return;
   risesExact_ = false;
   UpdateKernel();
 }

@@ -1,5 +1,7 @@
 #include "engine/steps/step.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "pixels/kernel_table.h"
@@ -47,6 +49,28 @@ void ICCStepList::Evaluate(FloatTile& tile) const {
 
 void ICCStepList::ChainKernels() {
   for (ICCEngineStep& step : *this) step.kernelStep_.next = step.next_ ? &step.next_->kernelStep_ : nullptr;
+}
+
+void ICCStepList::ShareEqualCurves() {
+  // A file may hold many curves; each is compared with the first few distinct ones only.
+  constexpr size_t kMostCompared = 16;
+  std::array<ICCEngineStep*, kMostCompared> distinct{};
+  size_t found = 0;
+  for (ICCEngineStep& step : *this) {
+    const bool sampled =
+        step.kernelStep_.op == StepOp::kCurveTable2048 || step.kernelStep_.op == StepOp::kCurveHybrid2048;
+    if (!sampled || step.Data().empty()) continue;
+    auto& curve = std::get<CurveBlock>(step.kernelStep_.block);
+    const auto equal = [&](ICCEngineStep* earlier) {
+      return std::ranges::equal(earlier->Data(), step.Data());
+    };
+    if (const auto same = std::ranges::find_if(distinct.begin(), distinct.begin() + found, equal);
+        same != distinct.begin() + found) {
+      curve.samples = std::get<CurveBlock>((*same)->kernelStep_.block).samples;
+    } else if (found < kMostCompared) {
+      distinct[found++] = &step;
+    }
+  }
 }
 
 void ICCStepList::RemoveIdentitySteps() {

@@ -113,6 +113,10 @@ class ICCStepList {
 
   // Links the steps' kernel records, in order, into the chain that the buffer converter walks.
   void ChainKernels();
+  // Has each sampled curve whose data holds the same bytes as an earlier one's read the earlier copy, so that
+  // fewer lines compete for the cache. For a list whose data is in memory and settled; it holds until any
+  // step's data is allocated, freed or changed, and then has to be done again.
+  void ShareEqualCurves();
 
   void RemoveIdentitySteps();
   // One pass of MergeNext; true if anything changed. What it absorbs stays behind as identities.
