@@ -115,10 +115,9 @@ TEST_F(Steps, CurvesOfTheSameDataShareOneCopy) {
   for (ICCEngineStep& s : steps) step.push_back(&s);
   const auto samples = [&](size_t i) { return std::get<CurveBlock>(step[i]->Kernel().block).samples; };
   const auto colors = [&] {
-    std::vector<Color> colors;
-    for (int i = 0; i <= 2048; ++i)
-      colors.push_back(Through(steps, {i / 2048.0, 1 - i / 2048.0, i / 4096.0}));
-    return colors;
+    std::vector<Color> sweep;
+    for (int i = 0; i <= 2048; ++i) sweep.push_back(Through(steps, {i / 2048.0, 1 - i / 2048.0, i / 4096.0}));
+    return sweep;
   };
   const std::vector<Color> before = colors();
 
