@@ -80,7 +80,8 @@ void ICCStep1DTable::CheckRises() {
 
 // Also has the kernel read this curve's own entries again, where it was sharing another's.
 void ICCStep1DTable::ForgetRises() {
-  if (!risesExact_ && std::get<CurveBlock>(kernelStep_.block).samples == block_.data()) return;
+  const auto* curve = std::get_if<CurveBlock>(&kernelStep_.block);
+  if (!risesExact_ && curve && curve->samples == block_.data()) return;
   risesExact_ = false;
   UpdateKernel();
 }
