@@ -171,7 +171,8 @@ TEST_F(VectorKernels, LookupTables) {
 }
 
 // Every few records in the grid's last cell, beside arbitrary ones: four pixels at a time, the wide loads of
-// that cell would pass the end of the grid.
+// that cell would pass the end of the grid. On planes, every 13th record leaves a group's halves near the end
+// one at a time, and a group with neither.
 TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
   const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * 2 * 3, random_);
   const KernelStep step{StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {5, 3, 9, 2}, grid.data()}};
@@ -179,7 +180,7 @@ TEST_F(VectorKernels, LookupTablesAtTheirEnd) {
   const KernelStep identity{StepOp::kMatrix3x4Unclamped, MatrixBlock{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}}};
   KernelStep run = step;
   run.next = &identity;
-  for (uint32_t gap : {1, 3, 4, 7}) {
+  for (uint32_t gap : {1, 3, 4, 7, 13}) {
     Floats tile = WildFloats(32 * 4);
     for (size_t record = 0; record < 32; record += gap)
       std::fill_n(tile.begin() + 4 * record, 4, gap % 2 ? 1 : 2);

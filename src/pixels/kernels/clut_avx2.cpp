@@ -1,6 +1,7 @@
 // One pixel at a time, with its three or four outputs side by side; tables of four inputs and three outputs
 // take four pixels at a time, with one output of each in a vector.
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "pixels/kernels/clut_avx2.h"
@@ -178,19 +179,28 @@ template <NodeLerps kLerps>
           BetweenOffset<kLerps>(lower[2], upper[2], fraction)};
 }
 
-template <NodeLerps kLerps = NodeLerps{}, uint32_t kInput = 0>
-[[gnu::always_inline]] inline Outputs Multilinear(const Cells& cells, const uint32_t* steps,
-                                                  size_t offset = 0) {
+// The lerps of several sets of four pixels are taken side by side, so that those of one set can run while
+// another's wait for their operands.
+template <size_t kSets>
+using CellSets = std::array<const Cells*, kSets>;
+
+template <NodeLerps kLerps = NodeLerps{}, size_t kSets, uint32_t kInput = 0>
+[[gnu::always_inline]] inline std::array<Outputs, kSets> Multilinear(const CellSets<kSets>& sets,
+                                                                     const uint32_t* steps,
+                                                                     size_t offset = 0) {
+  std::array<Outputs, kSets> outputs;
   if constexpr (kInput == 3) {
-    return BetweenNodes<kLerps>(cells, offset);
+    for (size_t s = 0; s < kSets; ++s) outputs[s] = BetweenNodes<kLerps>(*sets[s], offset);
   } else {
-    const Outputs low = Multilinear<kLerps, kInput + 1>(cells, steps, offset);
-    const Outputs high = Multilinear<kLerps, kInput + 1>(cells, steps, offset + steps[kInput]);
-    const __m256d fraction = cells.fractions[kInput];
-    return {Between(low.channel[0], high.channel[0], fraction),
-            Between(low.channel[1], high.channel[1], fraction),
-            Between(low.channel[2], high.channel[2], fraction)};
+    const auto low = Multilinear<kLerps, kSets, kInput + 1>(sets, steps, offset);
+    const auto high = Multilinear<kLerps, kSets, kInput + 1>(sets, steps, offset + steps[kInput]);
+    for (size_t s = 0; s < kSets; ++s) {
+      const __m256d fraction = sets[s]->fractions[kInput];
+      for (int o = 0; o < 3; ++o)
+        outputs[s].channel[o] = Between(low[s].channel[o], high[s].channel[o], fraction);
+    }
   }
+  return outputs;
 }
 
 inline void Transpose(__m128& a, __m128& b, __m128& c, __m128& d) {
@@ -338,7 +348,7 @@ void MapCells(float* tile, uint32_t count, const ClutRecord& clut) {
       MapAlone(tile, onePixel);
       continue;
     }
-    const Outputs outputs = Multilinear(these, onePixel.Steps());
+    const Outputs outputs = Multilinear(CellSets<1>{&these}, onePixel.Steps())[0];
     __m128 records[4] = {Unscaled<0>(outputs), Unscaled<1>(outputs), Unscaled<2>(outputs), these.last};
     Transpose(records[0], records[1], records[2], records[3]);
     _mm_storeu_ps(tile, records[0]);
@@ -359,14 +369,17 @@ Half AloneInHalf(Half half, const avx2::Locator<3>& onePixel) {
   return half;
 }
 
-template <NodeLerps kLerps>
-Half InterpolateHalf(const Cells& cells, const uint32_t* steps) {
-  const Outputs outputs = Multilinear<kLerps>(cells, steps);
-  return {Unscaled<0>(outputs), Unscaled<1>(outputs), Unscaled<2>(outputs), cells.last};
+template <NodeLerps kLerps, size_t kSets>
+std::array<Half, kSets> Interpolate(const CellSets<kSets>& sets, const uint32_t* steps) {
+  const std::array<Outputs, kSets> outputs = Multilinear<kLerps>(sets, steps);
+  std::array<Half, kSets> halves;
+  for (size_t s = 0; s < kSets; ++s)
+    halves[s] = {Unscaled<0>(outputs[s]), Unscaled<1>(outputs[s]), Unscaled<2>(outputs[s]), sets[s]->last};
+  return halves;
 }
 
 // Each half of a group is a set of four pixels, and the next group is located while this one is
-// interpolated.
+// interpolated. The two halves are interpolated side by side, unless one lies near the grid's end.
 template <bool kWordsAboveZero>
 void MapCellsOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
   if (!count) return;
@@ -382,16 +395,20 @@ void MapCellsOnPlanes(Planes* groups, uint32_t count, const ClutRecord& clut) {
   bool inFloats[2] = {locate(groups[0], cells[0])};
   for (uint32_t i = 0, batch = 0; i < count; ++i, batch ^= 1) {
     if (i + 1 < count) inFloats[batch ^ 1] = locate(groups[i + 1], cells[batch ^ 1]);
-    Half halves[2];
-    for (int high = 0; high < 2; ++high) {
-      const Cells& these = cells[batch][high];
-      if (these.nearEnd) {
-        halves[high] = AloneInHalf(HalfOf(groups[i], high), onePixel);
-      } else {
-        constexpr NodeLerps kFused{.fused = true, .wordsAboveZero = kWordsAboveZero};
-        constexpr NodeLerps kUnfused{.fused = false, .wordsAboveZero = kWordsAboveZero};
-        halves[high] = inFloats[batch] ? InterpolateHalf<kFused>(these, onePixel.Steps())
-                                       : InterpolateHalf<kUnfused>(these, onePixel.Steps());
+    const auto interpolate = [&](const auto& sets) {
+      constexpr NodeLerps kFused{.fused = true, .wordsAboveZero = kWordsAboveZero};
+      constexpr NodeLerps kUnfused{.fused = false, .wordsAboveZero = kWordsAboveZero};
+      return inFloats[batch] ? Interpolate<kFused>(sets, onePixel.Steps())
+                             : Interpolate<kUnfused>(sets, onePixel.Steps());
+    };
+    const Cells(&these)[2] = cells[batch];
+    std::array<Half, 2> halves;
+    if (!these[0].nearEnd && !these[1].nearEnd) {
+      halves = interpolate(CellSets<2>{&these[0], &these[1]});
+    } else {
+      for (int high = 0; high < 2; ++high) {
+        halves[high] = these[high].nearEnd ? AloneInHalf(HalfOf(groups[i], high), onePixel)
+                                           : interpolate(CellSets<1>{&these[high]})[0];
       }
     }
     for (int c = 0; c < 3; ++c)
