@@ -15,11 +15,15 @@ struct Ends {
   __m256 below, above;
 };
 
+// The pairs of samples at a, b, c and d, in that order. Each pair is loaded into its own half of a 128-bit
+// lane, which takes fewer operations than broadcasting every pair and blending the four.
 template <class Index>
 __m256 LoadPairs(const float* samples, Index a, Index b, Index c, Index d) {
-  const auto pair = [=](Index index) { return _mm256_broadcastq_epi64(_mm_loadu_si64(samples + index)); };
-  return _mm256_castsi256_ps(_mm256_blend_epi32(_mm256_blend_epi32(pair(a), pair(b), 0x0C),
-                                                _mm256_blend_epi32(pair(c), pair(d), 0xC0), 0xF0));
+  const auto two = [=](Index first, Index second) {
+    const __m128 low = _mm_castsi128_ps(_mm_loadu_si64(samples + first));
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(samples + second));
+  };
+  return _mm256_set_m128(two(c, d), two(a, b));
 }
 
 inline Ends EndsOfPairs(__m256 first, __m256 second) {
@@ -118,9 +122,11 @@ struct SmallTable {
 template <bool kRisesExact, class Table>
 [[gnu::always_inline]] inline void InterpolateOnPlanes(Planes* groups, uint32_t count,
                                                        const CurveBlock& curve, const Table& table) {
+  // Read once, since the stores to the planes may alias the curve.
   const uint32_t channel = curve.channel;
+  const float* const samples = curve.samples;
   const auto interpolate = [&](size_t i) {
-    const Ends ends = LoadEndsInPairs(curve.samples, table.indices + i * kGroup);
+    const Ends ends = LoadEndsInPairs(samples, table.indices + i * kGroup);
     groups[i].channel[channel] = Clamp01(table.template Interpolate<kRisesExact>(ends, i * kGroup));
   };
   // Two groups at a time, which the compiler does not unroll by itself.
