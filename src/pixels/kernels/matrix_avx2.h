@@ -14,11 +14,14 @@ struct Triple {
 };
 
 // `formula` gives one channel at a time; those with a bit in `kClamped` are then limited to 0..1.
+// Each half of a plane is widened straight from memory, which saves taking the high half out of the vector.
 template <uint32_t kClamped, class Formula>
 [[gnu::always_inline]] inline void MapRows(Planes& planes, Formula formula) {
-  const __m256* x = planes.channel;
-  const Triple low{LowDoubles(x[0]), LowDoubles(x[1]), LowDoubles(x[2])};
-  const Triple high{HighDoubles(x[0]), HighDoubles(x[1]), HighDoubles(x[2])};
+  const auto half = [&](int c, int high) {
+    return _mm256_cvtps_pd(_mm_load_ps(reinterpret_cast<const float*>(&planes.channel[c]) + 4 * high));
+  };
+  const Triple low{half(0, 0), half(1, 0), half(2, 0)};
+  const Triple high{half(0, 1), half(1, 1), half(2, 1)};
 #pragma GCC unroll 3
   for (int r = 0; r < 3; ++r) {
     const __m256 result = JoinFloats(formula(r, low.channel), formula(r, high.channel));
