@@ -1,5 +1,7 @@
 // Each test runs the same call on both tables. Buffers are exactly as large as the call needs, so that the
 // address sanitizer sees any access beyond them.
+#include <optional>
+
 #include "pixels/kernel_test.h"
 
 namespace lum::test {
@@ -150,6 +152,49 @@ TEST_F(VectorKernels, RunsOfSteps) {
         for (const KernelStep* step = &chain[0]; step;)
           step = kernels->runSteps(inRuns.data(), count, stride, *step);
         ASSERT_EQ(Comparable(inRuns), Comparable(stepByStep)) << count << " records of " << stride;
+      }
+    }
+  }
+}
+
+// In a run, a curve finds its intervals more quickly on a channel that the steps before it keep on 0..1. Each
+// kind of step goes before a curve on each channel, on wild values, where those that it does not limit or
+// does not touch reach the curve as they are; and after steps that limit some channels and not others.
+TEST_F(VectorKernels, CurvesAfterEachKindOfStep) {
+  const MatrixBlock matrix{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}},
+                           {0.01f, 0, -0.2f}};
+  const Floats small = Sampled(2048, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
+  const Floats large = Sampled(4099, [](double x) { return std::pow(x, 0.45); });
+  const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * 17 * 3, random_);
+  const KernelStep before[] = {{StepOp::kMatrix3x4Unclamped, matrix},
+                               {StepOp::kMatrix3x4, matrix},
+                               {StepOp::kMatrix3x3, matrix},
+                               {StepOp::kScale3, matrix},
+                               {StepOp::kScaledXYZToLab},
+                               {StepOp::kLabToScaledXYZ},
+                               {StepOp::kCurveTable2048, CurveBlock{1, 2048, small.data()}},
+                               {StepOp::kCurveTableN, CurveBlock{2, 4099, large.data()}},
+                               {StepOp::kClut, ClutRecord{"CMYK"_code, 0, 4, 3, {5, 3, 9, 17}, grid.data()}}};
+  // Nothing before the step, a step that limits the first three channels, or a curve that limits one.
+  std::vector<std::optional<KernelStep>> limiting = {std::nullopt, KernelStep{StepOp::kScale3, matrix}};
+  for (uint32_t channel = 0; channel < 4; ++channel)
+    limiting.emplace_back(KernelStep{StepOp::kCurveTable2048, CurveBlock{channel, 2048, small.data()}});
+  constexpr uint32_t kCount = 256 + 5;
+  for (const KernelStep& step : before) {
+    for (const std::optional<KernelStep>& first : limiting) {
+      for (uint32_t channel = 0; channel < 4; ++channel) {
+        std::vector<KernelStep> chain = {step,
+                                         {StepOp::kCurveTable2048, CurveBlock{channel, 2048, small.data()}}};
+        if (first) chain.insert(chain.begin(), *first);
+        for (size_t i = 1; i < chain.size(); ++i) chain[i - 1].next = &chain[i];
+        const Floats tile = WildFloats(kCount * 4);
+        Floats expected = tile;
+        for (const KernelStep& each : chain) expected = RunStep(each, expected);
+        Floats inRun = tile;
+        EXPECT_EQ(Kernels(InstructionSet::kAVX2).runSteps(inRun.data(), kCount, 4, chain[0]), nullptr);
+        ASSERT_EQ(Comparable(inRun), Comparable(expected))
+            << "op " << int(step.op) << " after op " << (first ? int(first->op) : 0) << ", channel "
+            << channel;
       }
     }
   }

@@ -88,6 +88,14 @@ struct AnyTable {
 // With a power of two of intervals, positions and fractions are exact as floats.
 template <uint32_t kPixels>
 struct SmallTable {
+  // The same for values on 0..1, NaN never among them: then the position is within the table already.
+  void LocateWithin(__m256 x, size_t at) {
+    const __m256 position = x * _mm256_set1_ps(kSmallCurveIntervals);
+    const __m256i index = _mm256_cvttps_epi32(position);
+    Store256(indices + at, index);
+    _mm256_store_ps(fractions + at, position - _mm256_cvtepi32_ps(index));
+  }
+
   void Locate(__m256 x, size_t at) {
     const __m256 intervals = _mm256_set1_ps(kSmallCurveIntervals), scaled = x * intervals;
     const __m256 inside = _mm256_cmp_ps(scaled, _mm256_set1_ps(-1), _CMP_NLE_UQ);
@@ -138,13 +146,20 @@ template <bool kRisesExact, class Table>
   if (i < count) interpolate(i);
 }
 
-// Takes one channel of `count` groups through the curve, up to kPixels / kGroup of them.
-template <template <uint32_t> class Table, uint32_t kPixels>
+// Takes one channel of `count` groups through the curve, up to kPixels / kGroup of them. `kWithin` says that
+// every value of the channel is on 0..1, as a table that has LocateWithin asks.
+template <template <uint32_t> class Table, uint32_t kPixels, bool kWithin = false>
 void CurveOnPlanes(Planes* groups, uint32_t count, const CurveBlock& curve) {
   Table<kPixels> table(curve);
   const uint32_t channel = curve.channel;
 #pragma GCC unroll 4
-  for (size_t i = 0; i < count; ++i) table.Locate(groups[i].channel[channel], i * kGroup);
+  for (size_t i = 0; i < count; ++i) {
+    if constexpr (kWithin) {
+      table.LocateWithin(groups[i].channel[channel], i * kGroup);
+    } else {
+      table.Locate(groups[i].channel[channel], i * kGroup);
+    }
+  }
   // Whether all rises are exact is asked once for the curve rather than for every group.
   if (curve.risesExact) {
     InterpolateOnPlanes<true>(groups, count, curve, table);

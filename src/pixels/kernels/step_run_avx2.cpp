@@ -32,6 +32,29 @@ bool TakesPlanes(const KernelStep& step) {
   }
 }
 
+// The channels of a batch, a bit for each, whose every value is known to lie on 0..1 and not to be NaN.
+using Bounded = uint32_t;
+constexpr Bounded kFirstThree = 0b0111, kAllFour = 0b1111;
+
+// Those that a step limits, and those that it leaves as they are.
+Bounded BoundedAfter(const KernelStep& step, Bounded bounded) {
+  switch (step.op) {
+    case StepOp::kMatrix3x4Unclamped: return bounded & ~kFirstThree;
+    case StepOp::kMatrix3x4:
+    case StepOp::kMatrix3x3:
+    case StepOp::kScale3: return bounded | kFirstThree;
+    // Besides the two channels that each limits, L is Y scaled up and limited above, and Y is L scaled down.
+    case StepOp::kScaledXYZToLab: return (bounded & 0b1000u) | 0b110u | (bounded >> 1 & 1u);
+    case StepOp::kLabToScaledXYZ: return (bounded & 0b1000u) | 0b101u | (bounded & 1u) << 1;
+    case StepOp::kCurveTable2048:
+    case StepOp::kCurveTableN: return bounded | 1u << std::get<CurveBlock>(step.block).channel;
+    // Fractions on 0..1 keep the outputs between the grid's words.
+    case StepOp::kClut:
+      return (bounded & kAllFour) == kAllFour ? bounded | kFirstThree : bounded & ~kFirstThree;
+    default: return 0;
+  }
+}
+
 LUM_BEGIN_AVX2
 
 template <class Formula>
@@ -39,7 +62,8 @@ template <class Formula>
   for (uint32_t i = 0; i < count; ++i) formula(groups[i]);
 }
 
-void RunOnPlanes(const KernelStep& step, Planes* groups, uint32_t count) {
+// A curve finds the intervals of a bounded channel in fewer operations.
+void RunOnPlanes(const KernelStep& step, Planes* groups, uint32_t count, Bounded bounded) {
   const auto* matrix = std::get_if<MatrixBlock>(&step.block);
   const auto* curve = std::get_if<CurveBlock>(&step.block);
   switch (step.op) {
@@ -49,7 +73,10 @@ void RunOnPlanes(const KernelStep& step, Planes* groups, uint32_t count) {
     case StepOp::kScale3: return OnGroups(groups, count, Scale3(*matrix));
     case StepOp::kScaledXYZToLab: return OnGroups(groups, count, ScaledXYZToLab);
     case StepOp::kLabToScaledXYZ: return OnGroups(groups, count, LabToScaledXYZ);
-    case StepOp::kCurveTable2048: return CurveOnPlanes<SmallTable, kBatchPixels>(groups, count, *curve);
+    case StepOp::kCurveTable2048:
+      return bounded >> curve->channel & 1
+                 ? CurveOnPlanes<SmallTable, kBatchPixels, true>(groups, count, *curve)
+                 : CurveOnPlanes<SmallTable, kBatchPixels>(groups, count, *curve);
     case StepOp::kCurveTableN: return CurveOnPlanes<AnyTable, kBatchPixels>(groups, count, *curve);
     case StepOp::kClut: return ClutOnPlanes(groups, count, std::get<ClutRecord>(step.block));
     default: return;
@@ -142,20 +169,26 @@ Batch Find(const Form<Code, Batch> (&forms)[kForms], Code code, size_t pixelByte
   for (const auto& form : forms) {
     if (form.code == code && form.pixelBytes == pixelBytes) return form.batch;
   }
-  return nullptr;
+  return {};
 }
 
-LoadBatch FindLoad(EngineUnpackCode code, size_t pixelBytes) {
+struct Load {
+  LoadBatch batch;
+  Bounded bounded;  // all four channels, but for floats that are not limited only the fourth, which is 0
+};
+
+Load FindLoad(EngineUnpackCode code, size_t pixelBytes) {
   using enum EngineUnpackCode;
-  const Form<EngineUnpackCode, LoadBatch> forms[] = {
-      {Unpack15Code(3), 8, LoadWordPixels<From15Pad3>},
-      {Unpack15Code(4), 8, LoadWordPixels<From15x4>},
-      {k15CMYKInverted, 8, LoadWordPixels<From15Inverted>},
-      {kXYZ16, 8, LoadWordPixels<FromXYZ16>},
-      {kFloatRGB, 16, LoadFloatPixels<FromRGBFloats>},
-      {kFloatXYZ, 16, LoadFloatPixels<FromXYZFloats>},
-      {kFloatRGBUnclamped, 16, LoadFloatPixels<FromRGBFloatsUnclamped>},
-      {kFloatXYZUnclamped, 16, LoadFloatPixels<FromXYZFloatsUnclamped>}};
+  constexpr Bounded kFourth = 0b1000;
+  const Form<EngineUnpackCode, Load> forms[] = {
+      {Unpack15Code(3), 8, {LoadWordPixels<From15Pad3>, kAllFour}},
+      {Unpack15Code(4), 8, {LoadWordPixels<From15x4>, kAllFour}},
+      {k15CMYKInverted, 8, {LoadWordPixels<From15Inverted>, kAllFour}},
+      {kXYZ16, 8, {LoadWordPixels<FromXYZ16>, kAllFour}},
+      {kFloatRGB, 16, {LoadFloatPixels<FromRGBFloats>, kAllFour}},
+      {kFloatXYZ, 16, {LoadFloatPixels<FromXYZFloats>, kAllFour}},
+      {kFloatRGBUnclamped, 16, {LoadFloatPixels<FromRGBFloatsUnclamped>, kFourth}},
+      {kFloatXYZUnclamped, 16, {LoadFloatPixels<FromXYZFloatsUnclamped>, kFourth}}};
   return Find(forms, code, pixelBytes);
 }
 
@@ -184,8 +217,13 @@ struct Destination {
   StoreBatch store;
 };
 
-void RunOnBatch(Planes* batch, uint32_t groups, const KernelStep* first, const KernelStep* end) {
-  for (const KernelStep* step = first; step != end; step = step->next) RunOnPlanes(*step, batch, groups);
+// `bounded` gives the channels that the batch starts with on 0..1.
+void RunOnBatch(Planes* batch, uint32_t groups, const KernelStep* first, const KernelStep* end,
+                Bounded bounded) {
+  for (const KernelStep* step = first; step != end; step = step->next) {
+    RunOnPlanes(*step, batch, groups, bounded);
+    bounded = BoundedAfter(*step, bounded);
+  }
 }
 
 // Takes a multiple of the group, a batch at a time, through the steps from `first` up to `end`.
@@ -195,7 +233,7 @@ void RunInPlanes(const Source& from, const Destination& to, uint32_t count, cons
     const uint32_t groups = std::min(count - done, kBatchPixels) / kGroup;
     Planes batch[kBatchGroups];
     from.load(from.pixels + from.pixelBytes * done, batch, groups);
-    RunOnBatch(batch, groups, first, end);
+    RunOnBatch(batch, groups, first, end, /*bounded=*/0);  // records may hold any values
     to.store(to.pixels + to.pixelBytes * done, batch, groups);
   }
 }
@@ -253,7 +291,8 @@ bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32
   const DownwardRounding rounding;
   const uint32_t groups = count / kGroup, grouped = groups * kGroup, rest = count - grouped;
   Planes batch[kBatchGroups];
-  FindLoad(conversion.unpack.code, sourceBytes)(from, batch, groups);
+  const Load load = FindLoad(conversion.unpack.code, sourceBytes);
+  load.batch(from, batch, groups);
   // Just read, the pixels are quickly searched.
   if (conversion.collapseRuns && (sourceBytes == 8 ? ShowsRuns<8>(from, count) : ShowsRuns<16>(from, count)))
     return false;
@@ -261,7 +300,7 @@ bool ConvertInOnePass(const void* source, void* destination, float* tile, uint32
   // destination.
   const KernelTable& portable = Portable();
   if (rest) portable.unpackToTile(from + sourceBytes * grouped, tile, rest, 4, conversion.unpack);
-  RunOnBatch(batch, groups, conversion.steps, nullptr);
+  RunOnBatch(batch, groups, conversion.steps, nullptr, load.bounded);
   // A group is 64 or 128 bytes, so where the first starts on a multiple of 16 so does every one.
   const bool streams = streamed && reinterpret_cast<uintptr_t>(to) % 16 == 0;
   (streams ? FindStore<true> : FindStore<false>)(conversion.pack, destinationBytes)(to, batch, groups);
@@ -300,7 +339,7 @@ const KernelStep* RunSteps(float* tile, uint32_t count, uint32_t stride, const K
 // A tile's records have at most four channels, and the pass suits it where the packings have vector forms.
 bool TakesInOnePass(const BufferConversion& conversion) {
   return conversion.channels <= 4 && AllTakePlanes(conversion.steps) &&
-         FindLoad(conversion.unpack.code, conversion.sourceBytesPerPixel) &&
+         FindLoad(conversion.unpack.code, conversion.sourceBytesPerPixel).batch &&
          FindStore(conversion.pack, conversion.destinationBytesPerPixel);
 }
 
