@@ -161,10 +161,9 @@ TEST_F(VectorKernels, RunsOfSteps) {
 // kind of step goes before a curve on each channel, on wild values, where those that it does not limit or
 // does not touch reach the curve as they are; and after steps that limit some channels and not others.
 TEST_F(VectorKernels, CurvesAfterEachKindOfStep) {
-  const MatrixBlock matrix{{{0.4361f, 0.3851f, 1e-9f}, {-0.2225f, 0.7169f, 0}, {3.1f, -1.6f, 0.49f}},
-                           {0.01f, 0, -0.2f}};
-  const Floats small = Sampled(2048, [](double x) { return std::pow(x, 2.2) * 1.1 + 1e-6; });
-  const Floats large = Sampled(4099, [](double x) { return std::pow(x, 0.45); });
+  const PlanesChain planes;
+  const MatrixBlock& matrix = planes.matrix;
+  const Floats &small = planes.small, &large = planes.large;
   const Samples grid = RandomIntegers<uint16_t>(5 * 3 * 9 * 17 * 3, random_);
   const KernelStep before[] = {{StepOp::kMatrix3x4Unclamped, matrix},
                                {StepOp::kMatrix3x4, matrix},
