@@ -1,9 +1,11 @@
 #include "engine/readers/trc_model_readers.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/readers/table_readers.h"
 #include "engine/steps/pcs_steps.h"
+#include "profiles/profile.h"
 
 namespace lum {
 namespace {
@@ -16,11 +18,22 @@ CurveStep ReadCurveStep(const LUMProfile& profile, Code signature, uint32_t chan
   return curve;
 }
 
+// Whether two ranges of the profile's bytes hold the same. Every tag lies within the profile, and empty ones
+// are not locked, which a profile in memory refuses.
+bool SameBytes(const LUMProfile& profile, uint32_t offset, uint32_t otherOffset, uint32_t size) {
+  if (size == 0) return true;
+  const ProfileDataLock bytes(profile, offset, size), otherBytes(profile, otherOffset, size);
+  return std::ranges::equal(bytes.Bytes(), otherBytes.Bytes());
+}
+
 ICCStepList ReadRGBCurves(const LUMProfile& profile, Direction direction, bool overRange) {
   constexpr std::array kTags = {"rTRC"_code, "gTRC"_code, "bTRC"_code};
+  // Many profiles store the same curve three times; it is read once, since equal bytes give equal curves.
   const auto isRedCurve = [&](Code tag) {
-    return profile.TagOffset(tag) == profile.TagOffset(kTags[0]) &&
-           profile.TagSize(tag) == profile.TagSize(kTags[0]);
+    const uint32_t offset = profile.TagOffset(tag), size = profile.TagSize(tag);
+    const uint32_t redOffset = profile.TagOffset(kTags[0]);
+    return size == profile.TagSize(kTags[0]) &&
+           (offset == redOffset || SameBytes(profile, offset, redOffset, size));
   };
   if (std::ranges::all_of(kTags, isRedCurve)) {
     return OnThreeChannels(ReadCurveStep(profile, kTags[0], 0, direction, overRange));
