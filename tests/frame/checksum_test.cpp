@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,20 @@ TEST(Crc32, HasItsOwnStartAndIsNeverZero) {
   EXPECT_EQ(cleared.Final(), 1U);
 }
 
-TEST(Crc32, EqualsTheBitwiseDefinitionAtEveryLength) {
+TEST(Crc32, EqualsTheBitwiseDefinitionAtEveryLengthInAnyPieces) {
   std::vector<uint8_t> bytes;
   uint32_t expected = 0x1BADBABE;
-  while (bytes.size() < 100) {
-    bytes.push_back(static_cast<uint8_t>(bytes.size() * 167 + 13));
+  while (bytes.size() < 1000) {
+    bytes.push_back(static_cast<uint8_t>(bytes.size() * 167 + 13 + (bytes.size() >> 8)));
     expected ^= bytes.back();
     for (int bit = 0; bit < 8; ++bit) expected = (expected >> 1) ^ (expected & 1 ? 0xEDB88320 : 0);
-    EXPECT_EQ(Crc32(bytes), expected) << bytes.size();
+    ASSERT_EQ(Crc32(bytes), expected) << bytes.size();
+  }
+  for (const size_t piece : {1, 15, 16, 63, 64, 65, 200}) {
+    Crc32Context crc;
+    for (size_t at = 0; at < bytes.size(); at += piece)
+      crc.Update(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+    EXPECT_EQ(crc.Final(), expected) << piece;
   }
 }
 
