@@ -27,7 +27,7 @@ constexpr auto kTables = [] {
   return tables;
 }();
 
-uint32_t UpdateByTables(uint32_t crc, std::span<const uint8_t> bytes) {
+uint32_t ByTables(uint32_t crc, std::span<const uint8_t> bytes) {
   for (; bytes.size() >= kStride; bytes = bytes.subspan(kStride)) {
     uint32_t next = 0;
     for (size_t i = sizeof crc; i < kStride; ++i) next ^= kTables[kStride - 1 - i][bytes[i]];
@@ -75,7 +75,7 @@ constexpr Move kByAll = MoveBy(8 * kBlock * kBlocks), kByOne = MoveBy(8 * kBlock
 }
 
 // For at least kBlocks blocks.
-[[gnu::target("pclmul")]] uint32_t UpdateByProducts(uint32_t crc, std::span<const uint8_t> bytes) {
+[[gnu::target("pclmul")]] uint32_t ByProducts(uint32_t crc, std::span<const uint8_t> bytes) {
   const auto load = [&](size_t block) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()) + block);
   };
@@ -92,7 +92,7 @@ constexpr Move kByAll = MoveBy(8 * kBlock * kBlocks), kByOne = MoveBy(8 * kBlock
   // All that has been read is now this block, whose remainder is that of a CRC that starts from nothing.
   std::array<uint8_t, kBlock> last;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(last.data()), block);
-  return UpdateByTables(UpdateByTables(0, last), bytes);
+  return ByTables(ByTables(0, last), bytes);
 }
 
 bool HasProducts() {
@@ -106,9 +106,10 @@ bool HasProducts() {
 }  // namespace
 
 void Crc32Context::Update(std::span<const uint8_t> bytes) {
-  crc_ = bytes.size() >= kBlock * kBlocks && HasProducts() ? UpdateByProducts(crc_, bytes)
-                                                           : UpdateByTables(crc_, bytes);
+  crc_ = bytes.size() >= kBlock * kBlocks && HasProducts() ? ByProducts(crc_, bytes) : ByTables(crc_, bytes);
 }
+
+void Crc32Context::UpdateByTables(std::span<const uint8_t> bytes) { crc_ = ByTables(crc_, bytes); }
 
 void Crc32Context::UpdateWord(uint32_t word) { Update(std::bit_cast<std::array<uint8_t, 4>>(word)); }
 

@@ -10,6 +10,8 @@ namespace lum {
 class Crc32Context {
  public:
   void Update(std::span<const uint8_t> bytes);
+  // The same by tables alone, as on a processor without carry-less products, which Update uses where it can.
+  void UpdateByTables(std::span<const uint8_t> bytes);
   // The word's bytes in host order.
   void UpdateWord(uint32_t word);
 

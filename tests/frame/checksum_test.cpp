@@ -40,10 +40,14 @@ TEST(Crc32, EqualsTheBitwiseDefinitionAtEveryLengthInAnyPieces) {
     ASSERT_EQ(Crc32(bytes), expected) << bytes.size();
   }
   for (const size_t piece : {1, 15, 16, 63, 64, 65, 200}) {
-    Crc32Context crc;
-    for (size_t at = 0; at < bytes.size(); at += piece)
-      crc.Update(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+    Crc32Context crc, byTables;
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+      const auto bytesOfPiece = std::span(bytes).subspan(at, std::min(piece, bytes.size() - at));
+      crc.Update(bytesOfPiece);
+      byTables.UpdateByTables(bytesOfPiece);
+    }
     EXPECT_EQ(crc.Final(), expected) << piece;
+    EXPECT_EQ(byTables.Final(), expected) << piece << ", by tables";
   }
 }
 
