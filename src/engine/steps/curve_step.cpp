@@ -1,6 +1,7 @@
 // What every curve step does: keeping, filling and mirroring its entries.
 #include "engine/steps/curve_step.h"
 
+#include <bit>
 #include <cmath>
 
 #include "pixels/rounding_mode.h"
@@ -69,12 +70,14 @@ void ICCStep1DTable::UpdateKernel() {
 void ICCStep1DTable::CheckRises() {
   if (kernelStep_.op != StepOp::kCurveTable2048) return ForgetRises();
   const DownwardRounding rounding;
-  bool inexact = false;
+  // A sum is 0 or -0 just where its rise is exact. Gathering the bits, without the sign, lets the loop run on
+  // vectors.
+  uint32_t sums = 0;
   for (int32_t index = 0; index <= lastIndex_; ++index) {
     const float below = block_[index], above = block_[index + 1];
-    inexact |= (above - below) + (below - above) != 0;
+    sums |= std::bit_cast<uint32_t>((above - below) + (below - above));
   }
-  risesExact_ = !inexact;
+  risesExact_ = (sums & 0x7FFFFFFF) == 0;
   UpdateKernel();
 }
 
