@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "optimized/kernels/matrix_kernels.h"
 #include "optimized/kernels/pixel_loop.h"
 #include "pixels/kernel_table.h"
 #include "transforms/apply.h"
@@ -35,27 +36,28 @@ using LUMOptimizedGrayToGray = GrayTransform<uint8_t>;
 using LUMOptimizedGrayTo32 = GrayTransform<uint32_t>;
 using LUMOptimizedGrayToXYZ = GrayTransform<uint64_t>;
 
-template <class Shaper, FastPathKernel<Shaper> FastPathSlots::*kKernel>
+// The kernel's record is made from the shaper once.
+template <class Shaper, class Record, FastPathKernel<Record> FastPathSlots::*kKernel>
 class MatrixTransform final : public LUMTransform {
  public:
   MatrixTransform(LUMGlobals& root, const LUMTransform& source, const Shaper& shaper)
       : LUMTransform(root, TransformKind::kColor, source.Input(), source.Output(), NativeDepth::k8Bit),
-        shaper_(shaper) {}
+        record_(shaper) {}
 
   void ConvertNative(const void* source, void* destination, uint32_t count) override {
-    (Kernels().fastPath.*kKernel)(source, destination, count, shaper_);
+    (Kernels().fastPath.*kKernel)(source, destination, count, record_);
   }
 
  private:
-  Shaper shaper_;
+  Record record_;
 };
 
 using LUMOptimizedMatrixRGBtoRGB =
-    MatrixTransform<RGBToRGBMatrixShaper, &FastPathSlots::optKernelMatrixRGBtoRGB>;
+    MatrixTransform<RGBToRGBMatrixShaper, RGBToRGBMatrixRecord, &FastPathSlots::optKernelMatrixRGBtoRGB>;
 using LUMOptimizedMatrixRGBtoXYZ =
-    MatrixTransform<RGBToXYZMatrixShaper, &FastPathSlots::optKernelMatrixRGBtoXYZ>;
+    MatrixTransform<RGBToXYZMatrixShaper, RGBToXYZMatrixShaper, &FastPathSlots::optKernelMatrixRGBtoXYZ>;
 using LUMOptimizedXYZtoMatrixRGB =
-    MatrixTransform<XYZToRGBMatrixShaper, &FastPathSlots::optKernelXYZtoMatrixRGB>;
+    MatrixTransform<XYZToRGBMatrixShaper, XYZToRGBMatrixShaper, &FastPathSlots::optKernelXYZtoMatrixRGB>;
 
 class LUMStandardLabToXYZ final : public LUMTransform {
  public:

@@ -9,7 +9,7 @@ namespace lum {
 
 struct XYZToRGBMatrixShaper;
 struct RGBToXYZMatrixShaper;
-struct RGBToRGBMatrixShaper;
+struct RGBToRGBMatrixRecord;
 struct RGBtoRGBGrid;
 struct RGBtoLabGrid;
 struct RGBtoCMYKGrid;
@@ -31,7 +31,7 @@ using FastPathKernel = void (*)(const void* source, void* destination, uint32_t 
 struct FastPathSlots {
   FastPathKernel<XYZToRGBMatrixShaper> optKernelXYZtoMatrixRGB;
   FastPathKernel<RGBToXYZMatrixShaper> optKernelMatrixRGBtoXYZ;
-  FastPathKernel<RGBToRGBMatrixShaper> optKernelMatrixRGBtoRGB;
+  FastPathKernel<RGBToRGBMatrixRecord> optKernelMatrixRGBtoRGB;
   FastPathKernel<LabToRGBGrid> optKernelLabToRGBTrilinear;
   FastPathKernel<LabToRGBGrid> optKernelLabToRGBTetrahedral;
   FastPathKernel<LabToRGBGrid> optKernelXYZtoRGBTrilinear;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "optimized/kernels/matrix_kernels.h"
 #include "optimized/random_record.h"
 #include "pixels/kernel_table.h"
 #include "transforms/matrix_shaper.h"
@@ -68,6 +69,7 @@ class VectorKernels : public ::testing::Test {
     return bytes;
   }
 
+ protected:
   std::mt19937 random_;
 };
 
@@ -77,9 +79,34 @@ TEST_F(VectorKernels, GiveThePortableBytesOfMatricesAndLab) {
   for (int matrix = 0; matrix < 4; ++matrix) {
     EXPECT_SAME(optKernelXYZtoMatrixRGB, kFromXYZ);
     EXPECT_SAME(optKernelMatrixRGBtoXYZ, kToXYZ);
-    EXPECT_SAME(optKernelMatrixRGBtoRGB, kBytes);
+    // Curves that reach the top of their words make sums that wrap around.
+    RandomRecord<RGBToRGBMatrixShaper> shaper(random_);
+    if (matrix % 2 == 1) {
+      for (auto& curve : shaper.inputCurves) std::ranges::generate(curve, [&] { return random_() % 65536; });
+    }
+    ExpectSameWith("optKernelMatrixRGBtoRGB", &FastPathSlots::optKernelMatrixRGBtoRGB, kBytes,
+                   RGBToRGBMatrixRecord(shaper));
   }
   ExpectSameWith("optKernelStandardLabToXYZ", &FastPathSlots::optKernelStandardLabToXYZ, kToXYZ);
+}
+
+// Where it starts on a multiple of 16 bytes, a destination this large is written past the caches.
+TEST_F(VectorKernels, GiveThePortableBytesOfMatricesToLargeDestinations) {
+  const RGBToRGBMatrixRecord record{RandomRecord<RGBToRGBMatrixShaper>(random_)};
+  const auto slot = &FastPathSlots::optKernelMatrixRGBtoRGB;
+  const uint32_t count = (16 << 20) / 4 + 13;
+  const Bytes source = RandomBytes(size_t{count} * 4, random_);
+  for (const size_t offset : {0, 4}) {
+    Bytes expected(source.size() + offset), actual(source.size() + offset);
+    (Kernels(InstructionSet::kPortable).fastPath.*slot)(source.data(), expected.data() + offset, count,
+                                                        record);
+    (Kernels(InstructionSet::kAVX2).fastPath.*slot)(source.data(), actual.data() + offset, count, record);
+    ASSERT_TRUE(actual == expected) << offset;
+    std::copy(source.begin(), source.end(), actual.begin() + offset);
+    (Kernels(InstructionSet::kAVX2).fastPath.*slot)(actual.data() + offset, actual.data() + offset, count,
+                                                    record);
+    ASSERT_TRUE(actual == expected) << "in place, " << offset;
+  }
 }
 
 TEST_F(VectorKernels, GiveThePortableBytesOfGrids) {

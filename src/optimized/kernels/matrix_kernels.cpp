@@ -28,6 +28,20 @@ Pixel8 ToRGB(Pixel16 linear, const FixedMatrix<int16_t>& matrix, const ShaperOut
 
 }  // namespace
 
+// The products fit in 32 bits, and the sums wrap around as those of Multiply do.
+RGBToRGBMatrixRecord::RGBToRGBMatrixRecord(const RGBToRGBMatrixShaper& from) : shaper(from), contributions() {
+  for (int c = 0; c < 3; ++c) {
+    for (int sample = 0; sample < 256; ++sample) {
+      auto& entry = contributions[c][sample];
+      for (int r = 0; r < 3; ++r)
+        entry[r] = static_cast<uint32_t>(shaper.matrix[r][c] * shaper.inputCurves[c][sample]);
+      if (c == 0) {
+        for (int r = 0; r < 3; ++r) entry[r] += 1u << (kOutputTableShift - 1);
+      }
+    }
+  }
+}
+
 void OptKernelXYZtoMatrixRGB(const void* source, void* destination, uint32_t count,
                              const XYZToRGBMatrixShaper& shaper) {
   ConvertPixels<Pixel16>(source, destination, count,
@@ -42,7 +56,8 @@ void OptKernelMatrixRGBtoXYZ(const void* source, void* destination, uint32_t cou
 }
 
 void OptKernelMatrixRGBtoRGB(const void* source, void* destination, uint32_t count,
-                             const RGBToRGBMatrixShaper& shaper) {
+                             const RGBToRGBMatrixRecord& record) {
+  const RGBToRGBMatrixShaper& shaper = record.shaper;
   ConvertPixels<Pixel8>(source, destination, count, [&](Pixel8 rgb) {
     return ToRGB(Linearize(rgb, shaper.inputCurves), shaper.matrix, shaper.outputTables);
   });

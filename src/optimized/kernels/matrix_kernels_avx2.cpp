@@ -8,8 +8,7 @@ namespace {
 
 Channels Linear(const Pixel16* xyz, const XYZToRGBMatrixShaper& /*shaper*/) { return LoadChannels(xyz); }
 
-template <class Shaper>
-Channels Linear(const Pixel8* rgb, const Shaper& shaper) {
+Channels Linear(const Pixel8* rgb, const RGBToXYZMatrixShaper& shaper) {
   Channels linear{};
   for (int c = 0; c < 3; ++c) linear[c + 1] = ThroughCurve(rgb, c + 1, shaper.inputCurves[c]);
   return linear;
@@ -58,8 +57,8 @@ class VectorMatrix {
     StoreChannels(results + i, matrix.Multiply(Linear(source + i, shaper), UINT16_MAX));
 }
 
-template <class Source, class Shaper>
-[[gnu::flatten]] void ToRGB(const Source* source, Pixel8* results, uint32_t count, const Shaper& shaper) {
+[[gnu::flatten]] void ToRGB(const Pixel16* source, Pixel8* results, uint32_t count,
+                            const XYZToRGBMatrixShaper& shaper) {
   const VectorMatrix matrix(shaper.matrix, kOutputTableShift);
   alignas(32) uint32_t entries[3][kBlockPixels];
   for (size_t i = 0; i < count; i += kGroup) {
@@ -69,14 +68,52 @@ template <class Source, class Shaper>
   StoreRGB(results, count, [&](size_t pixel, int c) { return shaper.outputTables[c][entries[c][pixel]]; });
 }
 
+// The sums of two pixels, one in each half, as the entries of their output tables.
+__m256i TwoPixelsEntries(const Pixel8* pixels, const RGBToRGBMatrixRecord& record) {
+  const auto contributions = [&](int c) {
+    const auto& table = record.contributions[c];
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(&table[pixels[0][c + 1]])),
+                                   Load128(&table[pixels[1][c + 1]]), 1);
+  };
+  const __m256i sums =
+      _mm256_add_epi32(_mm256_add_epi32(contributions(0), contributions(1)), contributions(2));
+  return Limited(_mm256_srai_epi32(sums, kOutputTableShift), kLastOutputEntry);
+}
+
+// A pixel's entries are kept as words in 64 bits, which one load brings to a general register. The fourth
+// word is 0, so the third entry is all that lies above the second.
+template <bool kStreamed>
+[[gnu::flatten]] void RGBToRGB(const Pixel8* source, Pixel8* results, uint32_t count,
+                               const RGBToRGBMatrixRecord& record) {
+  std::array<uint64_t, kBlockPixels> entries;
+  for (size_t i = 0; i < count; i += 4) {
+    Store256(&entries[i],
+             NarrowToWords(TwoPixelsEntries(source + i, record), TwoPixelsEntries(source + i + 2, record)));
+  }
+  StoreRGB<kStreamed>(results, count, [&](size_t pixel, int c) {
+    const uint64_t words = entries[pixel];
+    const uint64_t entry = c == 2 ? words >> 32 : words >> 16 * c & 0xFFFF;
+    return record.shaper.outputTables[c][entry];
+  });
+}
+
+// Blocks start on multiples of 32 bytes from the destination, so one on a multiple of 16 can be streamed.
+void ConvertRGBToRGB(const void* source, void* destination, uint32_t count,
+                     const RGBToRGBMatrixRecord& record) {
+  const bool streamed = size_t{count} * sizeof(Pixel8) >= kStreamedBytes &&
+                        reinterpret_cast<uintptr_t>(destination) % sizeof(__m128i) == 0;
+  if (!streamed)
+    return BlockKernel<RGBToRGB<false>, OptKernelMatrixRGBtoRGB>::Convert(source, destination, count, record);
+  BlockKernel<RGBToRGB<true>, OptKernelMatrixRGBtoRGB>::Convert(source, destination, count, record);
+  _mm_sfence();
+}
+
 }  // namespace
 
 void AddMatrixKernels(FastPathSlots& slots) {
-  slots.optKernelXYZtoMatrixRGB =
-      BlockKernel<ToRGB<Pixel16, XYZToRGBMatrixShaper>, OptKernelXYZtoMatrixRGB>::Convert;
+  slots.optKernelXYZtoMatrixRGB = BlockKernel<ToRGB, OptKernelXYZtoMatrixRGB>::Convert;
   slots.optKernelMatrixRGBtoXYZ = BlockKernel<ToXYZ, OptKernelMatrixRGBtoXYZ>::Convert;
-  slots.optKernelMatrixRGBtoRGB =
-      BlockKernel<ToRGB<Pixel8, RGBToRGBMatrixShaper>, OptKernelMatrixRGBtoRGB>::Convert;
+  slots.optKernelMatrixRGBtoRGB = ConvertRGBToRGB;
 }
 
 }  // namespace lum::avx2

@@ -114,10 +114,17 @@ __m128i FourRGBPixels(size_t first, SampleOf sampleOf, std::integer_sequence<int
 }
 
 // Writes "prgb" pixels whose channel c is sampleOf(pixel, c), which may read the pixel that it replaces.
-template <class SampleOf>
+// Streamed past the caches, they must start on a multiple of 16 bytes.
+template <bool kStreamed = false, class SampleOf>
 void StoreRGB(Pixel8* pixels, size_t count, SampleOf sampleOf) {
-  for (size_t i = 0; i < count; i += 4)
-    Store128(pixels + i, FourRGBPixels(i, sampleOf, std::make_integer_sequence<int, 12>()));
+  for (size_t i = 0; i < count; i += 4) {
+    const __m128i four = FourRGBPixels(i, sampleOf, std::make_integer_sequence<int, 12>());
+    if constexpr (kStreamed) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    } else {
+      Store128(pixels + i, four);
+    }
+  }
 }
 
 inline Channels LoadChannels(const Pixel16* pixels) {

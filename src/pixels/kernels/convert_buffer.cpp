@@ -31,9 +31,6 @@ class Lookahead {
   size_t share_;
 };
 
-// A destination this large would mostly have left the caches before the caller could read it.
-constexpr size_t kStreamedBytes = size_t{16} << 20;
-
 }  // namespace
 
 void RunTileStep(const KernelTable& kernels, float* tile, uint32_t count, uint32_t stride,

@@ -7,6 +7,9 @@ namespace lum {
 
 inline constexpr size_t kCacheLine = 64;
 
+// A destination this large would mostly have left the caches before the caller could read it.
+inline constexpr size_t kStreamedBytes = size_t{16} << 20;
+
 void AddByteKernels(KernelTable& table);
 void AddMatrixKernels(KernelTable& table);
 void AddCurveKernels(KernelTable& table);
