@@ -80,8 +80,8 @@ __m256i TwoPixelsEntries(const Pixel8* pixels, const RGBToRGBMatrixRecord& recor
   return Limited(_mm256_srai_epi32(sums, kOutputTableShift), kLastOutputEntry);
 }
 
-// A pixel's entries are kept as words in 64 bits, which one load brings to a general register. The fourth
-// word is 0, so the third entry is all that lies above the second.
+// A pixel's entries are kept as words in 64 bits, which one load brings to a general register. The second
+// is the top half of the low 32 bits, and since the fourth word is 0 the third is all the bits above them.
 template <bool kStreamed>
 [[gnu::flatten]] void RGBToRGB(const Pixel8* source, Pixel8* results, uint32_t count,
                                const RGBToRGBMatrixRecord& record) {
@@ -92,7 +92,9 @@ template <bool kStreamed>
   }
   StoreRGB<kStreamed>(results, count, [&](size_t pixel, int c) {
     const uint64_t words = entries[pixel];
-    const uint64_t entry = c == 2 ? words >> 32 : words >> 16 * c & 0xFFFF;
+    const uint64_t entry = c == 0   ? words & 0xFFFF
+                           : c == 1 ? static_cast<uint32_t>(words) >> 16
+                                    : words >> 32;
     return record.shaper.outputTables[c][entry];
   });
 }
