@@ -68,8 +68,8 @@ class VectorMatrix {
   StoreRGB(results, count, [&](size_t pixel, int c) { return shaper.outputTables[c][entries[c][pixel]]; });
 }
 
-// The sums of two pixels, one in each half, as the entries of their output tables.
-__m256i TwoPixelsEntries(const Pixel8* pixels, const RGBToRGBMatrixRecord& record) {
+// The sums of two pixels, one in each half, shifted down to the entries of their output tables.
+__m256i TwoPixelsSums(const Pixel8* pixels, const RGBToRGBMatrixRecord& record) {
   const auto contributions = [&](int c) {
     const auto& table = record.contributions[c];
     return _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(&table[pixels[0][c + 1]])),
@@ -77,7 +77,13 @@ __m256i TwoPixelsEntries(const Pixel8* pixels, const RGBToRGBMatrixRecord& recor
   };
   const __m256i sums =
       _mm256_add_epi32(_mm256_add_epi32(contributions(0), contributions(1)), contributions(2));
-  return Limited(_mm256_srai_epi32(sums, kOutputTableShift), kLastOutputEntry);
+  return _mm256_srai_epi32(sums, kOutputTableShift);
+}
+
+// Those of four pixels as words, limited to the tables: narrowing takes the negative ones to 0.
+__m256i FourPixelsEntries(const Pixel8* pixels, const RGBToRGBMatrixRecord& record) {
+  const __m256i words = NarrowToWords(TwoPixelsSums(pixels, record), TwoPixelsSums(pixels + 2, record));
+  return _mm256_min_epu16(words, Words(kLastOutputEntry));
 }
 
 // A pixel's entries are kept as words in 64 bits, which one load brings to a general register. The second
@@ -87,8 +93,7 @@ template <bool kStreamed>
                                const RGBToRGBMatrixRecord& record) {
   std::array<uint64_t, kBlockPixels> entries;
   for (size_t i = 0; i < count; i += 4) {
-    Store256(&entries[i],
-             NarrowToWords(TwoPixelsEntries(source + i, record), TwoPixelsEntries(source + i + 2, record)));
+    Store256(&entries[i], FourPixelsEntries(source + i, record));
   }
   StoreRGB<kStreamed>(results, count, [&](size_t pixel, int c) {
     const uint64_t words = entries[pixel];
