@@ -47,15 +47,17 @@ CentralFile::CentralFile(LUMGlobals& root)
     : root_(root), path_(PlatformCentralConfigFile().value_or(Path())) {
   const std::optional<FileStatus> status = CentralConfigFileInfo(path_);
   Require(status.has_value(), "fnf "_code);
-  Require(status->size % kRecordSize == 0, "iCfg"_code);
   stamp_ = status->stamp;
-  recordCount_ = status->size / kRecordSize;
 }
 
 ApplicationRecords CentralFile::ReadRecords(uint64_t maxCount) const {
+  // Sized as opened: another program may replace the file at any moment, and each version holds whole
+  // records. A replacement since the stamp was taken is read again at the next refresh.
   InputFile input(path_);
+  Require(input.Size() % kRecordSize == 0, "iCfg"_code);
   ApplicationRecords records(root_);
-  while (records.size() < std::min(recordCount_, maxCount)) records.push_back(ReadRecord(input));
+  while (records.size() < std::min<uint64_t>(input.Size() / kRecordSize, maxCount))
+    records.push_back(ReadRecord(input));
   return records;
 }
 

@@ -38,11 +38,11 @@ using ApplicationRecords = Vector<ApplicationRecord>;
 // The central file as it is at present.
 class CentralFile {
  public:
-  // "fnf " when there is none, "iCfg" when it is not a whole number of records.
+  // "fnf " when there is none.
   explicit CentralFile(LUMGlobals& root);
 
   uint64_t Stamp() const { return stamp_; }
-  // "iCfg" when one is damaged.
+  // "iCfg" when the file is not a whole number of records or one is damaged.
   ApplicationRecords ReadRecords(uint64_t maxCount = UINT64_MAX) const;
 
   // Puts the record in place of the one with its name, and drops those of applications that have gone. "io  "
@@ -53,7 +53,6 @@ class CentralFile {
   LUMGlobals& root_;
   Path path_;
   uint64_t stamp_ = 0;
-  uint64_t recordCount_ = 0;
 };
 
 }  // namespace lum

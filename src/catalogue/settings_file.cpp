@@ -1,5 +1,7 @@
 #include "catalogue/settings_file.h"
 
+#include <algorithm>
+
 namespace lum {
 namespace {
 
@@ -68,16 +70,21 @@ void SettingsFile::ReadDirectory() {
   const uint32_t tableEnd =
       (CheckedSize(count) * kTagSize + kTagTableOffset).Within(input_.Size(), "eof "_code);
   uint64_t totalSize = 0;
+  uint32_t lastEnd = tableEnd;
   tags_.resize(count);
   for (Tag& tag : tags_) {
     tag = {.key = input_.ReadU32(), .offset = input_.ReadU32(), .size = input_.ReadU32()};
-    const CheckedSize end = CheckedSize(tag.offset) + tag.size;
-    Require(tag.offset >= tableEnd && tag.size >= kElementHeadSize && end.Fits(declaredSize), "iSet"_code);
-    Require(end.Fits(input_.Size()), "eof "_code);
+    const uint32_t end = (CheckedSize(tag.offset) + tag.size).Within(declaredSize, "iSet"_code);
+    Require(tag.offset >= tableEnd && tag.size >= kElementHeadSize, "iSet"_code);
+    Require(end <= input_.Size(), "eof "_code);
     totalSize += tag.size;
+    lastEnd = std::max(lastEnd, end);
   }
-  // Every byte that loading reads is there, so a larger size is wrong.
-  Require(declaredSize <= input_.Size(), "iSet"_code);
+  // Every byte that loading reads is there. The zeros that pad the last element to a whole word are never
+  // read, and a file may lack them; a stated size beyond them is wrong.
+  const uint32_t padding = -lastEnd % kElementAlignment;
+  Require(declaredSize <= input_.Size() || uint64_t{declaredSize} <= uint64_t{lastEnd} + padding,
+          "iSet"_code);
   Require(totalSize <= uint64_t{declaredSize} * kMaxExpansion, "iSet"_code);
 }
 

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "catalogue/catalogue_fixture.h"
+#include "support/processes.h"
 
 namespace lum::test {
 namespace {
@@ -135,6 +136,14 @@ TEST_F(Cache, IsRebuiltWhenDamaged) {
     EXPECT_EQ(ReadFile(cache), sound) << fault;
     EXPECT_EQ(NamesIn(cache.parent_path()), (Names{"LUMCache10.lst", "Profiles"})) << fault;
   }
+}
+
+TEST_F(Cache, AWriterThatStoppedLeavesNothingForLong) {
+  InstallGray("a.icc", "a");
+  const std::string abandoned = TemporaryName("LUMCache10tmp.lst", StoppedProcess());
+  Install(abandoned, {1, 2, 3});
+  ASSERT_OK(Build());
+  EXPECT_EQ(NamesIn(cache.parent_path()), (Names{"LUMCache10.lst", "Profiles"}));
 }
 
 TEST_F(Cache, ReportsProgressUnlessItAnswersForEveryFile) {

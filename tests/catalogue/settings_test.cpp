@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <optional>
@@ -213,25 +218,34 @@ TEST_F(Settings, AMalformedFileGetsItsCode) {
   EXPECT_CODE(Load(legacy), "iSet");
 }
 
-TEST_F(Settings, AFileCutShortIsEofWhereverTheCut) {
-  const std::vector<Setting> all = {StringSetting("name"_code, "Cut"),
-                                    NumberSetting("num "_code, 1),
-                                    {"odd "_code, "blob"_code, {1, 2, 3}}};
-  for (const Bytes& whole : {SettingsBytes(all), LegacySettingsBytes(all)}) {
-    const bool legacy = whole == LegacySettingsBytes(all);
-    for (size_t size = 0; size < whole.size(); ++size) {
-      // Only the byte that pads the last element to a whole word is never read: the stated size is then
-      // wrong.
-      const char* code = !legacy && size == whole.size() - 1 ? "iSet" : "eof ";
+TEST_F(Settings, AFileCutShortIsEofUnlessOnlyItsPaddingIsCut) {
+  const std::vector<Setting> three = {StringSetting("name"_code, "Cut"),
+                                      NumberSetting("num "_code, 1),
+                                      {"odd "_code, "blob"_code, {1, 2, 3}}};
+  const std::vector<Setting> one = {StringSetting("name"_code, "N")};  // 18 bytes, padded to 20
+  const struct {
+    const char* form;
+    Bytes whole;
+    size_t padding;  // the zeros after the last element, which nothing reads
+    const char* name;
+  } files[] = {
+      {"three elements", SettingsBytes(three), 1, "Cut"},
+      {"one string", SettingsBytes(one), 2, "N"},
+      {"the legacy form", LegacySettingsBytes(three), 0, "Cut"},
+  };
+  for (const auto& file : files) {
+    for (size_t size = 0; size < file.whole.size(); ++size) {
+      const bool loads = size >= file.whole.size() - file.padding;
       // A new file each time, which is quicker than writing the old one anew.
-      const fs::path cut =
-          WriteFile(folder / (std::to_string(size) + (legacy ? "l" : "")), {whole.data(), size});
+      const fs::path cut = WriteFile(folder / (std::to_string(size) + file.form), {file.whole.data(), size});
       OwnedString name;
-      EXPECT_CODE(lum.LoadSettings(settings, cut.c_str()), code)
-          << size << (legacy ? " of the legacy form" : "");
-      EXPECT_CODE(lum.PresetFileToName(cut.c_str(), name.Out()), code) << size;
+      EXPECT_CODE(lum.LoadSettings(settings, cut.c_str()), loads ? "0" : "eof ")
+          << size << " of " << file.form;
+      const LUMResult named = lum.PresetFileToName(cut.c_str(), name.Out());
+      EXPECT_EQ(named ? CodeText(named) : ASCIIOf(name), loads ? file.name : "eof ")
+          << size << " of " << file.form;
     }
-    ASSERT_OK(Load(whole));
+    ASSERT_OK(Load(file.whole));
   }
 }
 
@@ -291,6 +305,39 @@ TEST_F(Settings, ProcessesSavingAtOnceEachLeaveWholeFilesOfTheirOwn) {
   };
   EXPECT_EQ(FailuresInProcesses(4, saveOften), 0);
   EXPECT_EQ(NamesIn(folder / ""), (Names{"own0.csf", "own1.csf", "own2.csf", "own3.csf", "shared.csf"}));
+}
+
+TEST_F(Settings, ASaveRemovesWhatWritersThatStoppedLeftBehind) {
+  const int stopped = StoppedProcess();
+  const std::string abandoned = TemporaryName("###Temp###", stopped);
+  // One of a writer on another machine, which this one cannot see running but which holds its lock.
+  const std::string locked = TemporaryName("###Temp###", stopped, 1);
+  const Names kept = {TemporaryName("###Temp###", getpid(), 0xFFFF), locked,
+                      "###Temp###." + std::to_string(stopped), TemporaryName("###Temp###", stopped) + ".csf",
+                      TemporaryName("LUMCache10tmp.lst", stopped)};
+  for (const std::string& name : kept) WriteFile(folder / name, Bytes{1, 2, 3});
+  WriteFile(folder / abandoned, Bytes{1, 2, 3});
+  const int lock = open((folder / locked).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+  ASSERT_OK(lum.SaveSettings(settings, path.c_str()));
+  close(lock);
+  Names expected = kept;
+  expected.push_back("a.csf");
+  std::ranges::sort(expected);
+  EXPECT_EQ(NamesIn(folder / ""), expected);
+}
+
+TEST_F(Settings, ASaveKeepsTheModeOfTheFileThatItReplaces) {
+  const mode_t mask = umask(022);
+  ASSERT_OK(lum.SaveSettings(settings, path.c_str()));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+  for (const auto mode : {0600, 0640, 0666, 0400}) {
+    fs::permissions(path, fs::perms(mode));
+    EXPECT_OK(lum.SaveSettings(settings, path.c_str()));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(mode)) << std::oct << mode;
+  }
+  umask(mask);
 }
 
 TEST_F(Settings, AreFreedWithTheRoot) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "catalogue/catalogue_fixture.h"
 #include "support/processes.h"
@@ -166,6 +167,20 @@ TEST_F(SharedWorkflow, ADamagedFileIsRefusedAndLeftAlone) {
     EXPECT_CODE(Publish(application, web.c_str()), "iCfg");
     EXPECT_EQ(ReadFile(central), bytes);
   }
+}
+
+TEST_F(SharedWorkflow, AFileReplacedAsItIsOpenedIsReadAsItWasOpened) {
+  const OwnedApplication first = Register("a");
+  ASSERT_OK(Publish(first, web.c_str()));
+  const Bytes one = ReadFile(central);
+  ASSERT_OK(Publish(Register("b"), print.c_str()));
+  // Another program puts back the version with one record, after the file was looked at.
+  bool replaced = false;
+  platform.afterFileInfo = [&](const fs::path& file) {
+    if (file != central || std::exchange(replaced, true)) return;
+    rename(WriteFile(platform / "older", one).c_str(), central.c_str());
+  };
+  EXPECT_EQ(Applications(first), Names{"a web"});
 }
 
 TEST_F(SharedWorkflow, ApplicationsPublishingAtOnceLoseNoRecord) {

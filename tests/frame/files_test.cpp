@@ -1,9 +1,25 @@
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
 #include <string>
 
 #include "frame/files/file.h"
 #include "frame/files/folder.h"
 #include "frame/procedure.h"
 #include "support/library_test.h"
+
+// Every sync of a folder in this program is answered here while a test sets an answer.
+std::function<int(int)> gFolderSync;
+
+extern "C" int fsync(int descriptor) {
+  struct stat status;
+  if (gFolderSync && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+    return gFolderSync(descriptor);
+  return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
 
 namespace lum::test {
 namespace {
@@ -64,6 +80,39 @@ TEST(Files, FailedReplacementLeavesTheTargetAndNothingElse) {
   EXPECT_OK(replace("file"));
   EXPECT_EQ(ReadFile(folder / "file"), (Bytes{1, 2, 3, 4}));
   EXPECT_CODE(replace("missing/file"), "io  ");
+}
+
+TEST(Files, AReplacementPutsItsFolderOnTheDiskAfterTheRename) {
+  const TemporaryFolder folder;
+  const Path target = PathOf(folder / "file");
+  // A file system that cannot sync a folder says so, and then the rename is as lasting as it can be there.
+  const struct {
+    int error;
+    const char* code;
+  } cases[] = {{0, "0"}, {EINVAL, "0"}, {EROFS, "0"}, {EIO, "eof "}, {ENOSPC, "eof "}};
+  for (const auto& c : cases) {
+    WriteFile(folder / "file", Bytes{9});
+    struct stat folderStatus;
+    ASSERT_EQ(stat((folder / "").c_str(), &folderStatus), 0);
+    bool synced = false;
+    gFolderSync = [&](int descriptor) {
+      struct stat status;
+      synced = fstat(descriptor, &status) == 0 && status.st_ino == folderStatus.st_ino &&
+               ReadFile(folder / "file") == Bytes{0, 0, 0, 1};
+      errno = c.error;
+      return c.error ? -1 : static_cast<int>(syscall(SYS_fsync, descriptor));
+    };
+    EXPECT_CODE(ResultOf([&] {
+                  OutputFile output(target, "new");
+                  output.WriteU32(1);
+                  output.Replace();
+                }),
+                c.code)
+        << c.error;
+    gFolderSync = nullptr;
+    EXPECT_TRUE(synced) << c.error;
+    EXPECT_EQ(NamesIn(folder / ""), (std::vector<std::string>{"file"}));
+  }
 }
 
 TEST(Files, ReplacementsUnderWayAtOnceEachKeepTheirOwnFile) {

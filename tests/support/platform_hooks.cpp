@@ -69,6 +69,7 @@ std::optional<Path> PlatformApplicationPath() {
 std::optional<FileStatus> CentralConfigFileInfo(const Path& path) {
   struct stat status;
   if (!gPlatform || stat(path.CString(), &status) != 0) return std::nullopt;
+  if (gPlatform->afterFileInfo) gPlatform->afterFileInfo(path.CString());
   return FileStatus{.stamp = Nanoseconds(status.st_mtim), .size = static_cast<uint64_t>(status.st_size)};
 }
 

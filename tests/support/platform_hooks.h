@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -61,6 +62,8 @@ class TestPlatform : public TemporaryFolder {
   std::map<uint32_t, std::filesystem::path> displayProfiles;  // by display number
   std::filesystem::path applicationPath;
   std::optional<uint64_t> currentStamp;  // in place of the clock
+  // Called once the hooks have looked at a file, as though another program changed it then.
+  std::function<void(const std::filesystem::path&)> afterFileInfo;
 };
 
 }  // namespace lum::test

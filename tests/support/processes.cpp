@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +41,21 @@ int FailuresInProcesses(int count, const std::function<bool(int)>& work) {
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
   }
   return failures;
+}
+
+int StoppedProcess() {
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("cannot start a process");
+  if (child == 0) _exit(0);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) throw std::runtime_error("cannot wait for a process");
+  return child;
+}
+
+std::string TemporaryName(std::string_view stem, int process, unsigned count) {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%x.%x", static_cast<unsigned>(process), count);
+  return std::string(stem) + suffix;
 }
 
 }  // namespace lum::test

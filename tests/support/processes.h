@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace lum::test {
 
@@ -9,5 +11,11 @@ namespace lum::test {
 // Answers how many answered false, threw, died or could not be started. A child leaves by _exit, so nothing
 // of the test program runs twice; it must keep its findings to its answer.
 int FailuresInProcesses(int count, const std::function<bool(int)>& work);
+
+// The id of a process that has run and stopped, and that no other has taken yet.
+int StoppedProcess();
+
+// The name under which a process writes the new version of a file: `stem`.<process>.<count>, in hexadecimal.
+std::string TemporaryName(std::string_view stem, int process, unsigned count = 0);
 
 }  // namespace lum::test

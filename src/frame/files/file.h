@@ -35,13 +35,29 @@ class InputFile final : public LUMStream {
   uint32_t filePosition_ = 0;  // catches up with the stream's at the next read
 };
 
+// Owns a file descriptor, if it holds one.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor();
+
+  bool IsOpen() const { return descriptor_ >= 0; }
+  int Get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
 // A new version of `target`, written beside it under a name that no other writer is using, and then moved
 // over it in one step: the target holds one whole version at every moment, whoever else is writing it. The
-// new file is removed again unless Replace succeeds.
+// new file is removed again unless Replace succeeds. It has the mode of the file that it replaces.
 class OutputFile final : public LUMStream {
  public:
-  // The new file's name is `temporaryName` and a suffix of its own. "io  " when the target's folder and that
-  // name do not fit in a path, or when the file cannot be created.
+  // The new file's name is `temporaryName` and a suffix of its own, which names this process. Files of that
+  // name whose writers have stopped are removed from the folder first. "io  " when the target's folder and
+  // that name do not fit in a path, or when the folder cannot be opened or the file created.
   OutputFile(const Path& target, std::string_view temporaryName);
   ~OutputFile() override;
 
@@ -49,14 +65,15 @@ class OutputFile final : public LUMStream {
   // "eof " for a short write, though one may come to light only in Replace.
   void Write(std::span<const uint8_t> source) override;
 
-  // Puts the file on the disk and moves it over the target: "eof " when the first fails, and "flck", with the
-  // target as it was, when the second does.
+  // Puts the file on the disk, moves it over the target and then puts the move itself on the disk: "eof "
+  // when the first or the last fails, and "flck", with the target as it was, when the move does.
   void Replace();
 
  private:
-  // The folder, the temporary name and the suffix, which may take a path beyond its usual length.
-  std::array<char, Path::kBlockSize + 32> temporaryPath_{};
   Path target_;
+  Descriptor folder_;
+  // Within the folder; the temporary name and the suffix may take it beyond a path's usual length.
+  std::array<char, Path::kBlockSize + 32> temporaryName_{};
   std::unique_ptr<std::FILE, FileCloser> file_;
   bool replaced_ = false;
 };
@@ -72,10 +89,9 @@ class FolderLock {
   explicit FolderLock(const Path& folder);
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock();
 
  private:
-  int descriptor_;
+  Descriptor folder_;  // closing it lets go of the lock
 };
 
 // Empty when the block holds no NUL.
