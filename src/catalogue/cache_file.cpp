@@ -106,9 +106,10 @@ Vector<bool> EntryCollector::CarryOver(InputFile& oldCache, uint32_t recordCount
 void EntryCollector::Rebuild(const std::optional<Path>& cachePath) {
   entries_.clear();
   std::optional<OutputFile> output;
-  if (cachePath) RemoveFile(*cachePath);
+  // The new file takes the old one's mode before the old one goes.
   if (cachePath && !Attempt([&] { WriteNative(output.emplace(*cachePath, kTemporaryName), header_); }))
     output.reset();
+  if (cachePath) RemoveFile(*cachePath);
   for (uint32_t i = 0; i < files_.size(); ++i) {
     ReportProgress(i);
     AddFile(files_[i], output ? &*output : nullptr);

@@ -146,6 +146,20 @@ TEST_F(Cache, AWriterThatStoppedLeavesNothingForLong) {
   EXPECT_EQ(NamesIn(cache.parent_path()), (Names{"LUMCache10.lst", "Profiles"}));
 }
 
+TEST_F(Cache, KeepsItsModeWhenRebuilt) {
+  InstallGray("a.icc", "a");
+  ASSERT_OK(Build());
+  for (const auto mode : {0600, 0664}) {
+    fs::permissions(cache, fs::perms(mode));
+    InstallGray("b.icc", "b", kFileTime + mode);
+    EXPECT_EQ(GrayFiles(), (Names{"a", "b"})) << "update";
+    EXPECT_EQ(fs::status(cache).permissions(), fs::perms(mode)) << "update";
+    WriteFile(cache, {});
+    EXPECT_EQ(GrayFiles(), (Names{"a", "b"})) << "rebuild";
+    EXPECT_EQ(fs::status(cache).permissions(), fs::perms(mode)) << "rebuild";
+  }
+}
+
 TEST_F(Cache, ReportsProgressUnlessItAnswersForEveryFile) {
   InstallGray("a.icc", "a");
   InstallGray("b.icc", "b");
