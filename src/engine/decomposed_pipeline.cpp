@@ -14,8 +14,6 @@
 namespace lum {
 namespace {
 
-constexpr double kFitTolerance = 0.001;
-
 template <class Step>
 void Occupy(Step*& slot, Step* step) {
   Require(slot == nullptr, "gen "_code);

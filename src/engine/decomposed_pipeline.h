@@ -59,7 +59,11 @@ class DecomposedPipeline : public PipelineSlots {
   // the whites or the "chad" tag allow none.
   Matrix3x4 WhiteAdaptationMatrix(LUMProfile& profile) const;
 
-  // Whether Y rises from the first point to the last, and all lie within 0.001 of the line between them.
+  // How far a sample may lie from a fit's model for the fit to count as exact: of a tone, or of XYZ 1.0.
+  static constexpr double kFitTolerance = 0.001;
+
+  // Whether Y rises from the first point to the last, and all lie within kFitTolerance of the line between
+  // them.
   static bool SamplesCollinear(std::span<const Triple> points);
   // Where on the way from `start` (0) to `end` (1) the point lies.
   static double ProjectionParameter(const Triple& start, const Triple& point, const Triple& end);
@@ -68,7 +72,7 @@ class DecomposedPipeline : public PipelineSlots {
 
   struct GammaFit {
     double gamma;
-    bool exact;  // within 0.001 everywhere
+    bool exact;  // within kFitTolerance everywhere
   };
   // For samples evenly spaced over 0..1. The sRGB curve counts as an inexact 2.2.
   static GammaFit FitGamma(std::span<const double> samples);

@@ -1,6 +1,10 @@
 // Calibrated parameters, fitted back to profiles.
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/conversion.h"
 #include "support/lut_tags.h"
@@ -28,15 +32,21 @@ OwnedProfile Made(Procedure make, const Params& params) {
 const LUMCalRGBParams kUnevenRGB = {
     {1.75, 2.25, 2}, {0.4124, 0.2126, 0.0193}, {0.3576, 0.7152, 0.1192}, {0.1805, 0.0722, 0.9505}, kD65};
 
+// So much of each primary.
+LUMXYZ Mixed(const LUMCalRGBParams& params, const std::array<double, 3>& shares) {
+  const auto mixed = [&](double LUMXYZ::*of) {
+    return shares[0] * params.red.*of + shares[1] * params.green.*of + shares[2] * params.blue.*of;
+  };
+  return {mixed(&LUMXYZ::x), mixed(&LUMXYZ::y), mixed(&LUMXYZ::z)};
+}
+
 TEST_F(Extraction, RGBReturnsWhatWentIn) {
   // Blacks as shares of the primaries: none, a neutral one, one of red alone and one of all three unevenly.
   const std::array<double, 3> shares[] = {{0, 0, 0}, {0.02, 0.02, 0.02}, {0.05, 0, 0}, {0.04, 0.01, 0.02}};
-  for (const auto& [r, g, b] : shares) {
+  for (const auto& share : shares) {
+    const auto& [r, g, b] = share;
     LUMCalRGBParams given = kUnevenRGB;
-    const auto mixed = [&](double LUMXYZ::*of) {
-      return r * given.red.*of + g * given.green.*of + b * given.blue.*of;
-    };
-    given.black = {mixed(&LUMXYZ::x), mixed(&LUMXYZ::y), mixed(&LUMXYZ::z)};
+    given.black = Mixed(given, share);
     const OwnedProfile profile = Made(lum.MakeCalRGB, given);
     for (const char* call : {"computed", "kept"}) {
       LUMCalRGBParams found{};
@@ -65,6 +75,63 @@ TEST_F(Extraction, ATintedBlackLeavesThePrimaries) {
   for (const auto& [foundPrimary, givenPrimary] :
        {std::pair{found.red, given.red}, {found.green, given.green}, {found.blue, given.blue}}) {
     EXPECT_TRUE(IsNear(NumbersOf(foundPrimary), NumbersOf(givenPrimary), 0.0001));
+  }
+}
+
+// Each channel alone at every level, in the connection space's XYZ.
+std::vector<Color> RampsInXYZ(LUMProfile* profile) {
+  std::vector<Color> device;
+  for (size_t channel = 0; channel < 3; ++channel) {
+    for (int level = 0; level < 256; ++level) {
+      Color color(3, 0.0);
+      color[channel] = level / 255.0;
+      device.push_back(color);
+    }
+  }
+  return ConvertColors(Link(profile, BuiltInProfile("pXYZ"_code)), device, SampleType::kFloat);
+}
+
+TEST_F(Extraction, RGBIsExactOnlyWhereItsAnswerMakesTheProfileAgain) {
+  // A black with a negative share of a primary lies outside their cone: the builder cuts that channel's
+  // curve off at 0, which a gamma and a black describe only while the cut is short, and with these gammas
+  // the gamma fit does not see the cut. Inside the cone the parameters went in, so the answer is exact;
+  // outside it either answer may be right, but an exact one must make the profile again.
+  const struct {
+    std::array<double, 3> gamma;
+    std::array<double, 3> shares;
+  } cases[] = {
+      {{2.5, 2.5, 2.5}, {0.04, 0.01, 0.02}},   {{2.5, 2.5, 2.5}, {0, 0.03, 0}},
+      {{2.5, 2.5, 2.5}, {0.02, 0.01, -0.005}}, {{1.8, 1.8, 1.8}, {0.02, 0.01, -0.005}},
+      {{2.5, 2.5, 2.5}, {0.01, 0.02, -0.005}}, {{1.8, 1.8, 1.8}, {0.01, -0.005, 0.005}},
+      {{2.5, 2.5, 2.5}, {0.03, -0.005, 0.01}}, {{2.6, 2.4, 2.2}, {0.03, -0.003, 0.03}},
+  };
+  // Exact means every tone within 0.001, and the colorants add up to no more than the white, which is D50
+  // in the connection space: no component of XYZ may then differ by more than 0.001 of D50's.
+  constexpr double kToleranceOfWhite = 0.001;
+  constexpr double kWhite[] = {0.9642, 1, 0.8249};
+  for (const auto& [gamma, shares] : cases) {
+    LUMCalRGBParams given = kUnevenRGB;
+    std::ranges::copy(gamma, given.gamma);
+    given.black = Mixed(given, shares);
+    const OwnedProfile profile = Made(lum.MakeCalRGB, given);
+    LUMCalRGBParams found{};
+    uint32_t exact = 2;
+    ASSERT_OK(lum.ExtractCalRGB(profile, &found, &exact));
+    const std::string row = ::testing::PrintToString(gamma) + " " + ::testing::PrintToString(shares);
+    if (std::ranges::min(shares) >= 0) {
+      EXPECT_EQ(exact, 1u) << row;
+    }
+    if (exact != 1) continue;
+
+    const std::vector<Color> original = RampsInXYZ(profile);
+    const std::vector<Color> again = RampsInXYZ(Made(lum.MakeCalRGB, found));
+    double worst = 0;
+    for (size_t i = 0; i < original.size(); ++i) {
+      for (size_t c = 0; c < 3; ++c) {
+        worst = std::max(worst, std::abs(again[i][c] - original[i][c]) / kWhite[c]);
+      }
+    }
+    EXPECT_LE(worst, kToleranceOfWhite) << row;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "construction/calibrated_profiles.h"
 #include "construction/derived/pipeline_sampling.h"
 #include "frame/byte_order.h"
 
@@ -11,6 +12,47 @@ namespace lum {
 namespace {
 
 LUMXYZ ToRecord(const Triple& xyz) { return {xyz[0], xyz[1], xyz[2]}; }
+
+// From the pipeline's XYZ to XYZ relative to the media white, scaled so that the device white has Y 1.
+Matrix3x4 ToMediaRelative(const DecomposedPipeline& pipeline, LUMProfile& profile, const Triple& white) {
+  const Matrix3x4 adaptation = pipeline.WhiteAdaptationMatrix(profile);
+  const double whiteY = adaptation.Apply(white)[1];
+  Require(whiteY > 0, "bPro"_code);
+  return Matrix3x4::Multiply(Matrix3x4::Diagonal({1 / whiteY, 1 / whiteY, 1 / whiteY}), adaptation);
+}
+
+// Whether a profile made from `params` gives each channel's ramp back, every colour within the fit's
+// tolerance of a tone; a difference is read as shares of the fitted colorants `primaries`, which are tones.
+// Parameters can describe what no profile made from them does: a black outside the colorants' cone needs a
+// negative black share, which the builder cuts off at 0, and the fit raises a black component below 0.
+bool MakesProfileAgain(DecomposedPipeline& pipeline, LUMProfile& profile, const Matrix3x4& toMedia,
+                       const Matrix3x4& primaries, const CalRGBParams& params) {
+  Matrix3x4 toShares = primaries;
+  if (!toShares.Invert()) return false;
+  ProfileRef remade;
+  if (!Attempt([&] {
+        remade = MakeCalRGBProfile(profile.Root(), params, {kLUMRelativeColorimetric, nullptr});
+      })) {
+    return false;
+  }
+  DecomposedPipeline again = DecomposeProfile(*remade, Direction::kDeviceToPCS, kLUMRelativeColorimetric);
+  const Matrix3x4 againToMedia = ToMediaRelative(again, *remade, again.EvaluateXYZ({1, 1, 1}));
+  for (uint32_t channel = 0; channel < 3; ++channel) {
+    const ColorRamp colors = SampleChannel(pipeline, channel);
+    const ColorRamp colorsAgain = SampleChannel(again, channel);
+    for (size_t index = 0; index < kRampSamples; ++index) {
+      const Triple color = toMedia.Apply(colors[index]);
+      const Triple colorAgain = againToMedia.Apply(colorsAgain[index]);
+      const Triple shares =
+          toShares.Apply({color[0] - colorAgain[0], color[1] - colorAgain[1], color[2] - colorAgain[2]});
+      if (std::ranges::any_of(
+              shares, [](double share) { return std::abs(share) > DecomposedPipeline::kFitTolerance; })) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 Fit<CalRGBParams> FitCalRGB(DecomposedPipeline& pipeline, LUMProfile& profile) {
   Fit<CalRGBParams> fit{};
@@ -22,13 +64,8 @@ Fit<CalRGBParams> FitCalRGB(DecomposedPipeline& pipeline, LUMProfile& profile) {
     fit.exact = fit.exact && exact;
   }
 
-  const Matrix3x4 adaptation = pipeline.WhiteAdaptationMatrix(profile);
   const Triple white = pipeline.EvaluateXYZ({1, 1, 1});
-  const double whiteY = adaptation.Apply(white)[1];
-  Require(whiteY > 0, "bPro"_code);
-  const Matrix3x4 toMedia =
-      Matrix3x4::Multiply(Matrix3x4::Diagonal({1 / whiteY, 1 / whiteY, 1 / whiteY}), adaptation);
-
+  const Matrix3x4 toMedia = ToMediaRelative(pipeline, profile, white);
   Triple black = toMedia.Apply(pipeline.EvaluateXYZ({}));
   for (double& component : black) component = std::max(component, 0.0);
   Matrix3x4 primaries = Matrix3x4::Multiply(toMedia, SamplePrimaries(pipeline));
@@ -39,6 +76,8 @@ Fit<CalRGBParams> FitCalRGB(DecomposedPipeline& pipeline, LUMProfile& profile) {
   fit.params.blue = ToRecord(primaries.Column(2));
   fit.params.white = ToRecord(toMedia.Apply(white));
   fit.params.black = ToRecord(black);
+  // The checks above are cheap and turn most profiles away; only a likely answer is made into a profile.
+  fit.exact = fit.exact && MakesProfileAgain(pipeline, profile, toMedia, primaries, fit.params);
   return fit;
 }
 
