@@ -11,8 +11,12 @@
 #include "frame/procedure.h"
 #include "support/library_test.h"
 
+namespace {
+
 // Every sync of a folder in this program is answered here while a test sets an answer.
 std::function<int(int)> gFolderSync;
+
+}  // namespace
 
 extern "C" int fsync(int descriptor) {
   struct stat status;
