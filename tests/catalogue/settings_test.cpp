@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -307,35 +308,56 @@ TEST_F(Settings, ProcessesSavingAtOnceEachLeaveWholeFilesOfTheirOwn) {
   EXPECT_EQ(NamesIn(folder / ""), (Names{"own0.csf", "own1.csf", "own2.csf", "own3.csf", "shared.csf"}));
 }
 
-TEST_F(Settings, ASaveRemovesWhatWritersThatStoppedLeftBehind) {
+TEST_F(Settings, ASaveRemovesWhatWritersThatStoppedLeftBehindAnHourAgo) {
   const int stopped = StoppedProcess();
   const std::string abandoned = TemporaryName("###Temp###", stopped);
   // One of a writer on another machine, which this one cannot see running but which holds its lock.
   const std::string locked = TemporaryName("###Temp###", stopped, 1);
-  const Names kept = {TemporaryName("###Temp###", getpid(), 0xFFFF), locked,
-                      "###Temp###." + std::to_string(stopped), TemporaryName("###Temp###", stopped) + ".csf",
+  // Such a writer makes its file a moment before it locks it.
+  const std::string fresh = TemporaryName("###Temp###", stopped, 2);
+  // Writers spell their names in lower case without leading zeros; others are not theirs to remove.
+  std::string shouted = TemporaryName("###Temp###", stopped, 0xbeef);
+  std::ranges::transform(shouted, shouted.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const Names kept = {TemporaryName("###Temp###", getpid(), 0xFFFF),
+                      locked,
+                      shouted,
+                      "###Temp###.0" + TemporaryName("", stopped).substr(1),
+                      TemporaryName("###Temp###", stopped) + "0",
+                      "###Temp###." + std::to_string(stopped),
+                      TemporaryName("###Temp###", stopped) + ".csf",
                       TemporaryName("LUMCache10tmp.lst", stopped)};
-  for (const std::string& name : kept) WriteFile(folder / name, Bytes{1, 2, 3});
-  WriteFile(folder / abandoned, Bytes{1, 2, 3});
+  const int64_t anHourAgo = std::time(nullptr) - 3600 - 60;
+  for (const std::string& name : kept)
+    SetModificationTime(WriteFile(folder / name, Bytes{1, 2, 3}), anHourAgo);
+  SetModificationTime(WriteFile(folder / abandoned, Bytes{1, 2, 3}), anHourAgo);
+  WriteFile(folder / fresh, Bytes{1, 2, 3});
   const int lock = open((folder / locked).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(lock, LOCK_EX), 0);
 
   ASSERT_OK(lum.SaveSettings(settings, path.c_str()));
   close(lock);
   Names expected = kept;
+  expected.push_back(fresh);
   expected.push_back("a.csf");
   std::ranges::sort(expected);
   EXPECT_EQ(NamesIn(folder / ""), expected);
 }
 
-TEST_F(Settings, ASaveKeepsTheModeOfTheFileThatItReplaces) {
+TEST_F(Settings, ASaveKeepsThePermissionsOfTheFileThatItReplaces) {
   const mode_t mask = umask(022);
   ASSERT_OK(lum.SaveSettings(settings, path.c_str()));
   EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
-  for (const auto mode : {0600, 0640, 0666, 0400}) {
-    fs::permissions(path, fs::perms(mode));
+  // A settings file that others may write must not become a program that runs as its owner.
+  const struct {
+    int mode;
+    int kept;
+  } cases[] = {{0600, 0600},  {0640, 0640},  {0666, 0666}, {0400, 0400},
+               {06777, 0777}, {04755, 0755}, {01644, 0644}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     EXPECT_OK(lum.SaveSettings(settings, path.c_str()));
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms(mode)) << std::oct << mode;
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(c.kept)) << std::oct << c.mode;
   }
   umask(mask);
 }

@@ -1,8 +1,11 @@
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -10,11 +13,14 @@
 #include "frame/files/folder.h"
 #include "frame/procedure.h"
 #include "support/library_test.h"
+#include "support/processes.h"
 
 namespace {
 
 // Every sync of a folder in this program is answered here while a test sets an answer.
 std::function<int(int)> gFolderSync;
+// So is every lock asked for.
+std::function<int(int, int)> gFileLock;
 
 }  // namespace
 
@@ -23,6 +29,11 @@ extern "C" int fsync(int descriptor) {
   if (gFolderSync && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
     return gFolderSync(descriptor);
   return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
+
+extern "C" int flock(int descriptor, int operation) {
+  if (gFileLock) return gFileLock(descriptor, operation);
+  return static_cast<int>(syscall(SYS_flock, descriptor, operation));
 }
 
 namespace lum::test {
@@ -117,6 +128,69 @@ TEST(Files, AReplacementPutsItsFolderOnTheDiskAfterTheRename) {
     EXPECT_TRUE(synced) << c.error;
     EXPECT_EQ(NamesIn(folder / ""), (std::vector<std::string>{"file"}));
   }
+}
+
+TEST(Files, AnAbandonedFileGoesOnlyWhereNoLockOnItCanBeHeld) {
+  const TemporaryFolder folder;
+  const fs::path abandoned = folder / TemporaryName("new", StoppedProcess());
+  // A probe fails for a lock that another holds, but also for reasons that say nothing of one; a file system
+  // that keeps no locks has none held.
+  const struct {
+    int error;
+    bool removed;
+  } cases[] = {{0, true},       {EWOULDBLOCK, false}, {EBADF, false},
+               {EINVAL, false}, {ENOLCK, true},       {EOPNOTSUPP, true}};
+  for (const auto& c : cases) {
+    SetModificationTime(WriteFile(abandoned, Bytes{1}), std::time(nullptr) - 2 * 3600);
+    struct stat abandonedStatus;
+    ASSERT_EQ(stat(abandoned.c_str(), &abandonedStatus), 0);
+    gFileLock = [&](int descriptor, int operation) {
+      struct stat status;
+      if (fstat(descriptor, &status) != 0 || status.st_ino != abandonedStatus.st_ino)
+        return static_cast<int>(syscall(SYS_flock, descriptor, operation));
+      errno = c.error;
+      return c.error ? -1 : 0;
+    };
+    EXPECT_OK(ResultOf([&] {
+      OutputFile output(PathOf(folder / "file"), "new");
+      output.Replace();
+    }));
+    gFileLock = nullptr;
+    EXPECT_EQ(fs::exists(abandoned), !c.removed) << c.error;
+  }
+}
+
+TEST(Files, AFolderThatCanBeWrittenButNotListedTakesNewVersions) {
+  const TemporaryFolder folder;
+  const fs::path drop = folder / "drop";
+  WriteFile(drop / "old", Bytes{9});
+  // Root may list any folder, so root does the work as another user, whose folder it is.
+  constexpr uid_t kOtherUser = 65534;
+  const bool asOtherUser = geteuid() == 0;
+  if (asOtherUser) {
+    ASSERT_EQ(chmod((folder / "").c_str(), 0711), 0);
+    ASSERT_EQ(chown(drop.c_str(), kOtherUser, kOtherUser), 0);
+  }
+  ASSERT_EQ(chmod(drop.c_str(), 0300), 0);
+  const auto save = [&](const char* name) {
+    return ResultOf([&] {
+      OutputFile output(PathOf(drop / name), "new");
+      output.WriteU32(1);
+      output.Replace();
+    });
+  };
+  const auto work = [&](int) {
+    if (asOtherUser && (setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0))
+      return false;
+    // Nothing can sweep such a folder, so a failure must leave nothing behind.
+    const LUMResult failed = (FullDisk(2), save("old"));
+    return failed == "eof "_code && save("old") == 0 && save("new") == 0;
+  };
+  EXPECT_EQ(FailuresInProcesses(1, work), 0);
+  ASSERT_EQ(chmod(drop.c_str(), 0700), 0);
+  EXPECT_EQ(NamesIn(drop), (std::vector<std::string>{"new", "old"}));
+  EXPECT_EQ(ReadFile(drop / "old"), (Bytes{0, 0, 0, 1}));
+  EXPECT_EQ(ReadFile(drop / "new"), (Bytes{0, 0, 0, 1}));
 }
 
 TEST(Files, ReplacementsUnderWayAtOnceEachKeepTheirOwnFile) {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <ctime>
+#include <utility>
 
 #include "frame/code.h"
 
@@ -22,7 +24,13 @@ std::atomic<uint32_t> gTemporaryCount = 0;
 
 // As fopen makes them; the process's umask narrows these.
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
-constexpr mode_t kModeBits = S_ISUID | S_ISGID | S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
+// What a new version keeps of the old one's mode. Not the set-id bits, which would make a file that others
+// may write a program that runs as its owner, nor the sticky bit, which means nothing on a file.
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+
+// A temporary file unchanged for this long is no longer being written. Its writer's lock cannot tell that
+// alone: a writer makes its file a moment before it locks it.
+constexpr time_t kAbandonedAfterSeconds = 60 * 60;
 
 constexpr int kNameAttempts = 100;
 
@@ -30,22 +38,24 @@ struct DirCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
 
-Descriptor OpenFolder(const Path& folder) {
-  return Descriptor(open(folder.IsEmpty() ? "." : folder.CString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+Descriptor OpenFolder(const Path& folder, int access = O_RDONLY) {
+  return Descriptor(open(folder.IsEmpty() ? "." : folder.CString(), access | O_DIRECTORY | O_CLOEXEC));
 }
 
-// The process that a temporary file's name gives, as `stem`.<process>.<count> in hexadecimal; none for any
-// other name.
+// The process that a temporary file's name gives, as `stem`.<process>.<count> in hexadecimal, the way a
+// writer spells them: lower case, without leading zeros. None for any other name, which no writer made.
 std::optional<pid_t> WriterOf(std::string_view name, std::string_view stem) {
   if (!name.starts_with(stem)) return std::nullopt;
   name.remove_prefix(stem.size());
   const auto hexadecimal = [&name]() -> std::optional<uint32_t> {
     if (!name.starts_with('.')) return std::nullopt;
-    const char* const digits = name.data() + 1;
+    name.remove_prefix(1);
+    const size_t length = std::min(name.find_first_not_of("0123456789abcdef"), name.size());
+    if (length == 0 || (length > 1 && name.front() == '0')) return std::nullopt;
     uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits, name.data() + name.size(), value, 16);
-    if (error != std::errc() || end == digits) return std::nullopt;
-    name.remove_prefix(end - name.data());
+    const auto [end, error] = std::from_chars(name.data(), name.data() + length, value, 16);
+    if (error != std::errc()) return std::nullopt;
+    name.remove_prefix(length);
     return value;
   };
   const std::optional<uint32_t> process = hexadecimal();
@@ -57,9 +67,17 @@ std::optional<pid_t> WriterOf(std::string_view name, std::string_view stem) {
 // Whether it may run on this machine: a process of another user's cannot be signalled, but exists.
 bool IsRunning(pid_t process) { return kill(process, 0) == 0 || errno != ESRCH; }
 
+// Whether another may hold a lock on the file, as its writer does until the file has its name. The probe asks
+// for a shared lock, which a descriptor open only for reading may take on every file system, and any failure
+// counts as a lock held but where the file system keeps no locks.
+bool IsLocked(const Descriptor& file) {
+  return flock(file.Get(), LOCK_SH | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP;
+}
+
 // A writer that stopped halfway, killed or cut off, left its temporary file behind. Such a file goes once its
-// process has gone and nothing holds the lock on it, which a writer on another machine that shares the
-// folder, whose process this one cannot see, would.
+// process has gone, nothing holds the lock on it and it has not changed for an hour. A writer on another
+// machine that shares the folder, or in another pid namespace, whose process this one cannot see, holds the
+// lock from just after making the file until it has its name.
 void RemoveAbandonedFiles(const Descriptor& folder, std::string_view stem) {
   // A descriptor of its own, which the listing takes over.
   const int copy = openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -72,8 +90,7 @@ void RemoveAbandonedFiles(const Descriptor& folder, std::string_view stem) {
         openat(folder.Get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status;
     if (!file.IsOpen() || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    // A file system without locks holds none.
-    if (flock(file.Get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+    if (std::time(nullptr) - status.st_mtime > kAbandonedAfterSeconds && !IsLocked(file))
       unlinkat(folder.Get(), entry->d_name, 0);
   }
 }
@@ -87,6 +104,14 @@ bool SyncFolder(const Descriptor& folder) {
 
 Descriptor::~Descriptor() {
   if (IsOpen()) close(descriptor_);
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (IsOpen()) close(descriptor_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
 }
 
 InputFile::InputFile(const Path& path) : file_(std::fopen(path.CString(), "rb")) {
@@ -115,13 +140,17 @@ bool InputFile::ReadPadded(std::span<uint8_t> destination) {
 
 OutputFile::OutputFile(const Path& target, std::string_view temporaryName)
     : target_(target), folder_(OpenFolder(target.Folder())) {
+  // A folder that may be written but not read (mode -wx) is opened for its path only, which the *at calls
+  // take as well; such a folder can be neither listed nor synced.
+  folderReadable_ = folder_.IsOpen();
+  if (!folderReadable_ && errno == EACCES) folder_ = OpenFolder(target.Folder(), O_PATH);
   Require(target.Folder().With(temporaryName).has_value() && folder_.IsOpen(), "io  "_code);
-  RemoveAbandonedFiles(folder_, temporaryName);
+  if (folderReadable_) RemoveAbandonedFiles(folder_, temporaryName);
   // The umask may narrow the mode of the file replaced, which fchmod then restores: the new file is never
   // more open than the old one.
   struct stat status;
   const bool replacesFile = stat(target.CString(), &status) == 0 && S_ISREG(status.st_mode);
-  const mode_t mode = replacesFile ? status.st_mode & kModeBits : kFileMode;
+  const mode_t mode = replacesFile ? status.st_mode & kPermissionBits : kFileMode;
 
   // The process tells apart the writers of two programs, the count those of one. A name that a writer left
   // behind when it stopped halfway is passed over.
@@ -166,8 +195,9 @@ void OutputFile::Replace() {
   Require(renameat(folder_.Get(), temporaryName_.data(), folder_.Get(), target_.Name().data()) == 0,
           "flck"_code);
   replaced_ = true;
-  // Until the folder is on the disk too, a crash could still bring back the old version.
-  Require(std::fclose(file_.release()) == 0 && SyncFolder(folder_), "eof "_code);
+  // Until the folder is on the disk too, a crash could still bring back the old version; in one that cannot
+  // be read, that is as lasting as the rename can be.
+  Require(std::fclose(file_.release()) == 0 && (!folderReadable_ || SyncFolder(folder_)), "eof "_code);
 }
 
 void RemoveFile(const Path& path) { std::remove(path.CString()); }

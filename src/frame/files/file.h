@@ -40,7 +40,7 @@ class Descriptor {
  public:
   explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
   Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&& other) noexcept;
   ~Descriptor();
 
   bool IsOpen() const { return descriptor_ >= 0; }
@@ -52,12 +52,13 @@ class Descriptor {
 
 // A new version of `target`, written beside it under a name that no other writer is using, and then moved
 // over it in one step: the target holds one whole version at every moment, whoever else is writing it. The
-// new file is removed again unless Replace succeeds. It has the mode of the file that it replaces.
+// new file is removed again unless Replace succeeds. It has the permissions of the file that it replaces.
 class OutputFile final : public LUMStream {
  public:
   // The new file's name is `temporaryName` and a suffix of its own, which names this process. Files of that
-  // name whose writers have stopped are removed from the folder first. "io  " when the target's folder and
-  // that name do not fit in a path, or when the folder cannot be opened or the file created.
+  // name whose writers have stopped, unlocked and unchanged for an hour, are removed from the folder first,
+  // if it can be listed. "io  " when the target's folder and that name do not fit in a path, or when the
+  // folder cannot be opened or the file created.
   OutputFile(const Path& target, std::string_view temporaryName);
   ~OutputFile() override;
 
@@ -65,13 +66,15 @@ class OutputFile final : public LUMStream {
   // "eof " for a short write, though one may come to light only in Replace.
   void Write(std::span<const uint8_t> source) override;
 
-  // Puts the file on the disk, moves it over the target and then puts the move itself on the disk: "eof "
-  // when the first or the last fails, and "flck", with the target as it was, when the move does.
+  // Puts the file on the disk, moves it over the target and then puts the move itself on the disk, where the
+  // folder can be read: "eof " when the first or the last fails, and "flck", with the target as it was, when
+  // the move does.
   void Replace();
 
  private:
   Path target_;
   Descriptor folder_;
+  bool folderReadable_ = false;  // or open for its path only
   // Within the folder; the temporary name and the suffix may take it beyond a path's usual length.
   std::array<char, Path::kBlockSize + 32> temporaryName_{};
   std::unique_ptr<std::FILE, FileCloser> file_;
