@@ -13,9 +13,10 @@ LUM_BEGIN_C
    approximates it; `exact` may be null. A missing record is "parm"; every other failure is "bPro", except
    for running out of memory, stack or scratch. */
 
-/* For any space of three channels but Lab. Exact for an RGB profile of pure gammas and a matrix, where the
-   profile that MakeCalRGB makes from the answer gives each channel's tones back within 0.001; the curve of
-   sRGB counts as an inexact 2.2. The white's Y is 1. */
+/* For any space of three channels but Lab. The white's Y is 1. Exact for an RGB profile of pure gammas and a
+   matrix, where the profile that MakeCalRGB makes from the answer gives each channel's colours back, every
+   component of XYZ under the media white within 0.001 of the white's Y; the curve of sRGB counts as an
+   inexact 2.2. */
 typedef LUMResult (*LUM_ExtractCalRGBProc2)(LUMProfile* profile, LUMCalRGBParams* params, uint32_t* exact);
 
 /* With green's gamma. Exact only if, besides, the three gammas agree and the black is 0. */

@@ -105,8 +105,8 @@ TEST_F(Extraction, RGBIsExactOnlyWhereItsAnswerMakesTheProfileAgain) {
       {{2.5, 2.5, 2.5}, {0.01, 0.02, -0.005}}, {{1.8, 1.8, 1.8}, {0.01, -0.005, 0.005}},
       {{2.5, 2.5, 2.5}, {0.03, -0.005, 0.01}}, {{2.6, 2.4, 2.2}, {0.03, -0.003, 0.03}},
   };
-  // Exact means every tone within 0.001, and the colorants add up to no more than the white, which is D50
-  // in the connection space: no component of XYZ may then differ by more than 0.001 of D50's.
+  // An exact answer makes the profile again, every component of XYZ within 0.001 of the white's; here that
+  // is seen in the connection space, whose white is D50.
   constexpr double kToleranceOfWhite = 0.001;
   constexpr double kWhite[] = {0.9642, 1, 0.8249};
   for (const auto& [gamma, shares] : cases) {
@@ -232,6 +232,33 @@ TEST_F(Extraction, SaysWhetherAFitToAnotherProgramsProfileIsExact) {
   LUMSimpleRGBParams srgb;
   ASSERT_OK(lum.ExtractSimpleRGB(SampleProfile("srgb-v4.icc"), &srgb, nullptr));
   EXPECT_TRUE(IsNear(NumbersOf(srgb), {2.2, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06, 0.3127, 0.329}, 0.001));
+}
+
+TEST_F(Extraction, SaysWhetherAFitToABuiltInProfileIsExact) {
+  // The dichromats are a gamma of 563/256 and a matrix, though their colorants lie nearly on a line. scRGB is
+  // linear light from -4 to 4 times the white, which no gamma with a black of 0 or more describes; a profile
+  // made from its fit holds no colour, which makes the fit inexact but no failure.
+  const struct {
+    Code code;
+    bool exact;
+  } cases[] = {{"cbpr"_code, true}, {"cbde"_code, true}, {"scF4"_code, false}};
+  for (const auto& [code, exact] : cases) {
+    SCOPED_TRACE(CodeText(code));
+    const OwnedProfile profile = BuiltInProfile(code);
+    LUMCalRGBParams rgb;
+    LUMSimpleRGBParams simple;
+    uint32_t rgbExact = 2;
+    uint32_t simpleExact = 2;
+    ASSERT_OK(lum.ExtractCalRGB(profile, &rgb, &rgbExact));
+    ASSERT_OK(lum.ExtractSimpleRGB(profile, &simple, &simpleExact));
+    EXPECT_EQ(rgbExact, exact);
+    EXPECT_EQ(simpleExact, exact);
+    if (exact) {
+      EXPECT_TRUE(IsNear(NumbersOf(rgb.gamma), Color(3, 563 / 256.0), 0.001));
+    }
+    OwnedProfile linear;
+    EXPECT_OK(lum.MakeLinearRGB(profile, linear.Out(), nullptr));
+  }
 }
 
 TEST_F(Extraction, EveryFailureButAMissingRecordBlamesTheProfile) {

@@ -21,37 +21,32 @@ Matrix3x4 ToMediaRelative(const DecomposedPipeline& pipeline, LUMProfile& profil
   return Matrix3x4::Multiply(Matrix3x4::Diagonal({1 / whiteY, 1 / whiteY, 1 / whiteY}), adaptation);
 }
 
-// Whether a profile made from `params` gives each channel's ramp back, every colour within the fit's
-// tolerance of a tone; a difference is read as shares of the fitted colorants `primaries`, which are tones.
-// Parameters can describe what no profile made from them does: a black outside the colorants' cone needs a
-// negative black share, which the builder cuts off at 0, and the fit raises a black component below 0.
+// Whether a profile made from `params` gives each channel's ramp back, every component of every colour
+// within the fit's tolerance, in XYZ relative to the media white. Parameters can describe what no profile
+// made from them does: a black outside the colorants' cone needs a negative black share, which the builder
+// cuts off at 0, and the fit raises a black component below 0. A profile that cannot be made from them, or
+// read once made, gives nothing back.
 bool MakesProfileAgain(DecomposedPipeline& pipeline, LUMProfile& profile, const Matrix3x4& toMedia,
-                       const Matrix3x4& primaries, const CalRGBParams& params) {
-  Matrix3x4 toShares = primaries;
-  if (!toShares.Invert()) return false;
-  ProfileRef remade;
-  if (!Attempt([&] {
-        remade = MakeCalRGBProfile(profile.Root(), params, {kLUMRelativeColorimetric, nullptr});
-      })) {
-    return false;
-  }
-  DecomposedPipeline again = DecomposeProfile(*remade, Direction::kDeviceToPCS, kLUMRelativeColorimetric);
-  const Matrix3x4 againToMedia = ToMediaRelative(again, *remade, again.EvaluateXYZ({1, 1, 1}));
-  for (uint32_t channel = 0; channel < 3; ++channel) {
-    const ColorRamp colors = SampleChannel(pipeline, channel);
-    const ColorRamp colorsAgain = SampleChannel(again, channel);
-    for (size_t index = 0; index < kRampSamples; ++index) {
-      const Triple color = toMedia.Apply(colors[index]);
-      const Triple colorAgain = againToMedia.Apply(colorsAgain[index]);
-      const Triple shares =
-          toShares.Apply({color[0] - colorAgain[0], color[1] - colorAgain[1], color[2] - colorAgain[2]});
-      if (std::ranges::any_of(
-              shares, [](double share) { return std::abs(share) > DecomposedPipeline::kFitTolerance; })) {
-        return false;
+                       const CalRGBParams& params) {
+  bool same = false;
+  const bool read = Attempt([&] {
+    const ProfileRef remade = MakeCalRGBProfile(profile.Root(), params, {kLUMRelativeColorimetric, nullptr});
+    DecomposedPipeline again = DecomposeProfile(*remade, Direction::kDeviceToPCS, kLUMRelativeColorimetric);
+    const Matrix3x4 againToMedia = ToMediaRelative(again, *remade, again.EvaluateXYZ({1, 1, 1}));
+    for (uint32_t channel = 0; channel < 3; ++channel) {
+      const ColorRamp colors = SampleChannel(pipeline, channel);
+      const ColorRamp colorsAgain = SampleChannel(again, channel);
+      for (size_t index = 0; index < kRampSamples; ++index) {
+        const Triple color = toMedia.Apply(colors[index]);
+        const Triple colorAgain = againToMedia.Apply(colorsAgain[index]);
+        for (size_t component = 0; component < 3; ++component) {
+          if (std::abs(color[component] - colorAgain[component]) > DecomposedPipeline::kFitTolerance) return;
+        }
       }
     }
-  }
-  return true;
+    same = true;
+  });
+  return read && same;
 }
 
 Fit<CalRGBParams> FitCalRGB(DecomposedPipeline& pipeline, LUMProfile& profile) {
@@ -77,7 +72,7 @@ Fit<CalRGBParams> FitCalRGB(DecomposedPipeline& pipeline, LUMProfile& profile) {
   fit.params.white = ToRecord(toMedia.Apply(white));
   fit.params.black = ToRecord(black);
   // The checks above are cheap and turn most profiles away; only a likely answer is made into a profile.
-  fit.exact = fit.exact && MakesProfileAgain(pipeline, profile, toMedia, primaries, fit.params);
+  fit.exact = fit.exact && MakesProfileAgain(pipeline, profile, toMedia, fit.params);
   return fit;
 }
 
